@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include "payroll/provider.h"
+
+namespace payroll {
+
+// How the ODBC providers are reached. A template is a list of ATTRIBUTE=value pairs separated by
+// ';' whose values name %DRIVER%, %SERVER%, %PORT%, %DATABASE%, %USER% and %PASSWORD%. Each
+// filled-in value is quoted as a whole, so a password holding ';' or '}' cannot add attributes.
+struct OdbcProviderSettings {
+    std::string oracleDriver = "Oracle";
+    std::string oracleTemplate =
+        "DRIVER=%DRIVER%;DBQ=%SERVER%:%PORT%/%DATABASE%;UID=%USER%;PWD=%PASSWORD%";
+    std::string sqlServerDriver = "FreeTDS";
+    std::string sqlServerTemplate =
+        "DRIVER=%DRIVER%;SERVER=%SERVER%;PORT=%PORT%;DATABASE=%DATABASE%;UID=%USER%;"
+        "PWD=%PASSWORD%;TDS_Version=7.4";
+};
+
+// An ODBC attribute value in braces, closing braces doubled.
+std::string odbcQuoted(const std::string& value);
+
+// A libpq keyword value in single quotes, quotes and backslashes escaped.
+std::string libpqQuoted(const std::string& value);
+
+// The ODBC connection string of an Oracle or SQL Server connection.
+std::string odbcConnectionString(const ConnectionParameters& connection,
+                                 const OdbcProviderSettings& settings);
+
+// The libpq connection string of a PostgreSQL connection.
+std::string postgresqlConnectionString(const ConnectionParameters& connection);
+
+// The SOCI SQLite connection string of a database file. A file name holding '"' cannot be
+// expressed in it and is refused with std::invalid_argument.
+std::string sqliteConnectionString(const ConnectionParameters& connection);
+
+}  // namespace payroll

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <soci/soci.h>
+
+#include "payroll/connection_strings.h"
+#include "payroll/provider.h"
+
+namespace payroll {
+
+// The connection to the payroll database could not be established. Its message is the one
+// shown to the clerk before the program ends.
+class ConnectionError : public std::runtime_error {
+public:
+    explicit ConnectionError(std::string detail);
+    const std::string& detail() const { return detail_; }
+
+private:
+    std::string detail_;  // the driver's own words, for support staff
+};
+
+inline constexpr const char* connectionFailureMessage =
+    "Falha em estabelecer conexão com o Servidor de Dados.";
+
+// The one connection of the program to the payroll database.
+class PayrollSession {
+public:
+    // Connects to the provider's database; throws ConnectionError when that fails.
+    static PayrollSession connect(const ConnectionParameters& connection,
+                                  const OdbcProviderSettings& odbc = {});
+
+    // Creates a new, empty SQLite database file (for demonstrations and tests); refuses a file
+    // that already exists.
+    static PayrollSession createSqliteDatabase(const std::string& file);
+
+    PayrollSession(PayrollSession&&) noexcept;
+    PayrollSession& operator=(PayrollSession&&) noexcept;
+    ~PayrollSession();
+
+    Provider provider() const { return provider_; }
+    soci::session& sql() { return *sql_; }
+
+    // Runs a write in a transaction of its own: begun before, committed after; rolled back
+    // when the write throws, and the error passed on.
+    template <typename Write>
+    void runWrite(Write&& write) {
+        soci::transaction transaction(*sql_);
+        write(*sql_);
+        transaction.commit();
+    }
+
+private:
+    PayrollSession(Provider provider, std::unique_ptr<soci::session> sql);
+
+    Provider provider_;
+    std::unique_ptr<soci::session> sql_;
+};
+
+}  // namespace payroll
