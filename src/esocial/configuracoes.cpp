@@ -1,0 +1,35 @@
+#include "esocial/configuracoes.h"
+
+namespace esocial {
+
+namespace {
+
+bool endsWithDelimiter(const std::string& folder) {
+    return !folder.empty() && (folder.back() == '/' || folder.back() == '\\');
+}
+
+}  // namespace
+
+void FolderSetting::set(std::string folder) {
+    if (!folder.empty() && !endsWithDelimiter(folder)) folder += '/';
+    folder_ = std::move(folder);
+}
+
+TArquivosConfeSocial::TArquivosConfeSocial(const std::string& programFolder)
+    : PathSalvar(FolderSetting(programFolder).get() + "Docs"),
+      PathSchemas(FolderSetting(programFolder).get() + "Schemas") {}
+
+void TArquivosConfeSocial::setSepararPorMes(bool on) {
+    separarPorMes_ = on;
+    if (!on) separarPorDia_ = false;
+}
+
+void TArquivosConfeSocial::setSepararPorDia(bool on) {
+    separarPorDia_ = on;
+    if (on) separarPorMes_ = true;
+}
+
+TConfiguracoeseSocial::TConfiguracoeseSocial(const std::string& programFolder)
+    : Arquivos(programFolder) {}
+
+}  // namespace esocial

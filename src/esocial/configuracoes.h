@@ -1,0 +1,102 @@
+#pragma once
+
+#include <string>
+
+#include "esocial/security_settings.h"
+#include "esocial/versions.h"
+
+namespace esocial {
+
+// Where events are sent: production (tpAmb "1") or restricted production (tpAmb "2").
+enum class TAmbiente { taProducao, taHomologacao };
+
+// A folder setting, always kept with a trailing path delimiter (or empty).
+class FolderSetting {
+public:
+    FolderSetting() = default;
+    FolderSetting(std::string folder) { set(std::move(folder)); }  // NOLINT: reads as a setting
+    void set(std::string folder);
+    const std::string& get() const { return folder_; }
+    bool empty() const { return folder_.empty(); }
+
+private:
+    std::string folder_;
+};
+
+struct TGeralConfeSocial {
+    TVersaoeSocial VersaoDF = TVersaoeSocial::veS01_02_00;
+    TEmpregador TipoEmpregador = TEmpregador::tePessoaJuridica;
+    std::string IdEmpregador;
+    std::string IdTransmissor;
+    std::string FormatoAlerta = "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.";
+    bool RetirarAcentos = true;
+    bool RetirarEspacos = true;
+    bool IdentarXML = false;
+    bool ExibirErroSchema = true;
+    bool Salvar = true;
+    TSSLLib SSLLib = TSSLLib::libOpenSSL;
+    TSSLCryptLib SSLCryptLib = TSSLCryptLib::cryOpenSSL;
+    TSSLHttpLib SSLHttpLib = TSSLHttpLib::httpOpenSSL;
+    TSSLXmlSignLib SSLXmlSignLib = TSSLXmlSignLib::xsXmlSec;
+};
+
+class TArquivosConfeSocial {
+public:
+    explicit TArquivosConfeSocial(const std::string& programFolder);
+
+    bool Salvar = true;
+    bool EmissaoPatheSocial = false;
+    bool SepararPorCNPJ = false;
+    bool SepararPorAno = false;
+    bool AdicionarLiteral = false;
+    FolderSetting PathSalvar;
+    FolderSetting PathSchemas;
+    FolderSetting PatheSocial;
+
+    // Days are kept in monthly folders: switching days on switches months on, switching
+    // months off switches days off.
+    bool SepararPorMes() const { return separarPorMes_; }
+    bool SepararPorDia() const { return separarPorDia_; }
+    void setSepararPorMes(bool on);
+    void setSepararPorDia(bool on);
+
+private:
+    bool separarPorMes_ = false;
+    bool separarPorDia_ = false;
+};
+
+struct TWebServicesConfeSocial {
+    TAmbiente Ambiente = TAmbiente::taHomologacao;
+    bool Visualizar = false;
+    bool Salvar = false;
+    bool AjustaAguardaConsultaRet = false;
+    int AguardarConsultaRet = 0;  // milliseconds
+    int Tentativas = 5;
+    int IntervaloTentativas = 0;  // milliseconds
+    int TimeOut = 5000;           // milliseconds
+    std::string ProxyHost;
+    std::string ProxyPort;
+    std::string ProxyUser;
+    std::string ProxyPass;
+    TSSLType SSLType = TSSLType::LT_TLSv1_2;
+};
+
+struct TCertificadosConfeSocial {
+    std::string ArquivoPFX;
+    std::string Senha;
+    std::string NumeroSerie;
+    FolderSetting PastaRepositorio;  // the certificate store: a folder of PKCS#12 and PEM files
+};
+
+// The component's configuration, with the defaults of a freshly created component.
+class TConfiguracoeseSocial {
+public:
+    explicit TConfiguracoeseSocial(const std::string& programFolder);
+
+    TGeralConfeSocial Geral;
+    TArquivosConfeSocial Arquivos;
+    TWebServicesConfeSocial WebServices;
+    TCertificadosConfeSocial Certificados;
+};
+
+}  // namespace esocial
