@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace soci {
+class session;
+}
+
+namespace payroll {
+
+// The payroll database as the transmitter knows it: every table and column it reads or writes,
+// described once. The DDL of each supported database and the demo-data writers derive from it.
+
+enum class ColumnKind { Text, Integer, Date, Decimal };
+
+struct ColumnType {
+    ColumnKind kind = ColumnKind::Text;
+    int width = 0;      // Text: maximum length in characters
+    int precision = 0;  // Decimal: total digits
+    int scale = 0;      // Decimal: digits after the point
+};
+
+struct ColumnDefinition {
+    std::string name;
+    ColumnType type;
+};
+
+struct IndexDefinition {
+    std::string name;
+    std::vector<std::string> columns;
+    bool unique = false;
+};
+
+struct TableDefinition {
+    std::string name;
+    std::vector<ColumnDefinition> columns;  // in table order
+    std::vector<std::string> primaryKey;    // empty: the table has none
+    std::vector<IndexDefinition> indexes;
+
+    // The column of that name; throws std::out_of_range when the table has none.
+    const ColumnDefinition& column(std::string_view columnName) const;
+};
+
+// All payroll tables, in creation order.
+const std::vector<TableDefinition>& payrollTables();
+
+// The table of that name; throws std::out_of_range for an unknown name.
+const TableDefinition& payrollTable(std::string_view tableName);
+
+enum class SqlDialect { SQLite, PostgreSQL };
+
+// CREATE TABLE and CREATE INDEX statements for every payroll table, each table before its indexes.
+std::vector<std::string> payrollSchemaStatements(SqlDialect dialect);
+
+// Creates the whole schema in one transaction; nothing is left behind when a statement fails.
+void createPayrollSchema(soci::session& sql, SqlDialect dialect);
+
+}  // namespace payroll
