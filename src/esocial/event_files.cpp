@@ -60,6 +60,8 @@ std::string EventFolderRule::folderFor(const TArquivosConfeSocial& files, const 
     return folder.get();
 }
 
+std::string idDigits(const std::string& id) { return digitsOf(id); }
+
 std::string eventFileName(const std::string& id, std::string_view code, std::size_t position) {
     return digitsOf(id) + "-" + std::string(code) + "-" + std::to_string(position);
 }

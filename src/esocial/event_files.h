@@ -26,6 +26,9 @@ private:
     std::optional<Parts> parts_;
 };
 
+// The digits of an event's Id.
+std::string idDigits(const std::string& id);
+
 // The name of a saved event file without its extension: the digits of the event's Id, its code
 // and its position in its collection ("1123456780000002024030514070900042-S-2200-0").
 std::string eventFileName(const std::string& id, std::string_view code, std::size_t position);
