@@ -29,7 +29,13 @@ std::string replaceAll(std::string text, const std::string& placeholder, const s
 
 }  // namespace
 
-std::string odbcQuoted(const std::string& value) { return "{" + escaped(value, '}', '}') + "}"; }
+std::string odbcQuoted(const std::string& value) {
+    // Drivers disagree on braces around plain values (psqlODBC keeps them as part of a server
+    // name), so only a value that could end or add an attribute is put in braces.
+    const bool plain = value.find_first_of(";{}=") == std::string::npos &&
+                       (value.empty() || (value.front() != ' ' && value.back() != ' '));
+    return plain ? value : "{" + escaped(value, '}', '}') + "}";
+}
 
 std::string libpqQuoted(const std::string& value) {
     return "'" + escaped(value, '\'', '\\') + "'";

@@ -8,7 +8,8 @@ namespace payroll {
 
 // How the ODBC providers are reached. A template is a list of ATTRIBUTE=value pairs separated by
 // ';' whose values name %DRIVER%, %SERVER%, %PORT%, %DATABASE%, %USER% and %PASSWORD%. Each
-// filled-in value is quoted as a whole, so a password holding ';' or '}' cannot add attributes.
+// filled-in value is quoted as a whole when it needs it, so a password holding ';' or '}'
+// cannot add attributes.
 struct OdbcProviderSettings {
     std::string oracleDriver = "Oracle";
     std::string oracleTemplate =
@@ -19,7 +20,8 @@ struct OdbcProviderSettings {
         "PWD=%PASSWORD%;TDS_Version=7.4";
 };
 
-// An ODBC attribute value in braces, closing braces doubled.
+// An ODBC attribute value as it is, or in braces with closing braces doubled when it holds
+// ';', '=', a brace or surrounding blanks.
 std::string odbcQuoted(const std::string& value);
 
 // A libpq keyword value in single quotes, quotes and backslashes escaped.

@@ -19,8 +19,11 @@ ConnectionParameters sqlServer(const std::string& password) {
 
 TEST(OdbcConnectionString, QuotesEveryValueSoNoneCanAddAttributes) {
     EXPECT_EQ(odbcConnectionString(sqlServer("a;b}c"), {}),
-              "DRIVER={FreeTDS};SERVER={db.local};PORT={1433};DATABASE={FOLHA};UID={rh};"
-              "PWD={a;b}}c};TDS_Version={7.4};");
+              "DRIVER=FreeTDS;SERVER=db.local;PORT=1433;DATABASE=FOLHA;UID=rh;"
+              "PWD={a;b}}c};TDS_Version=7.4;");
+    EXPECT_EQ(odbcQuoted("x=1"), "{x=1}");
+    EXPECT_EQ(odbcQuoted(" lead"), "{ lead}");
+    EXPECT_EQ(odbcQuoted("{"), "{{}");
 }
 
 TEST(OdbcConnectionString, FillsCompositeOracleValues) {
@@ -28,7 +31,7 @@ TEST(OdbcConnectionString, FillsCompositeOracleValues) {
     connection.provider = Provider::Oracle;
     connection.server = "ORCL";
     EXPECT_EQ(odbcConnectionString(connection, {}),
-              "DRIVER={Oracle};DBQ={ORCL:1433/FOLHA};UID={rh};PWD={x};");
+              "DRIVER=Oracle;DBQ=ORCL:1433/FOLHA;UID=rh;PWD=x;");
 }
 
 TEST(PostgresqlConnectionString, EscapesQuotesAndBackslashes) {
