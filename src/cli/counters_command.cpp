@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "cli/commands.h"
 #include "screens/main_screen.h"
@@ -20,8 +22,13 @@ int runCountersCommand(const std::vector<std::string>& arguments) {
     for (const screens::CounterLabel& label : screen.counters()) {
         if (!label.visible) continue;
         anyPending = true;
-        std::printf("%-14.*s %s\n", static_cast<int>(label.event.size()), label.event.data(),
-                    label.text.c_str());
+        std::string event(label.event);
+        // Pad by characters, not bytes: "S-2230 férias" holds a two-byte letter.
+        const auto characters = std::count_if(event.begin(), event.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        });
+        event.append(static_cast<std::size_t>(std::max<long>(0, 15 - characters)), ' ');
+        std::printf("%s%s\n", event.c_str(), label.text.c_str());
     }
     if (!anyPending) std::puts("Nenhum registro pendente.");
     return 0;
