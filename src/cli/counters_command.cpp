@@ -7,7 +7,7 @@
 
 namespace cli {
 
-int runCountersCommand(const std::vector<std::string>& arguments) {
+int runCountersCommand(const std::vector<std::string>& arguments, const std::string&) {
     screens::MainScreen screen;
     if (screen.start(arguments) == screens::MainScreen::StartResult::NoArguments) {
         std::fputs("informe os oito argumentos de início (formato de data, provedor, servidor, "

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/options.h"
 #include "payroll/demo_payroll.h"
 #include "payroll/payroll_schema.h"
 #include "payroll/payroll_session.h"
@@ -12,35 +13,34 @@ namespace cli {
 
 namespace {
 
-int wholeNumberOption(const std::vector<std::string>& arguments, std::size_t& at) {
-    if (at + 1 >= arguments.size()) throw std::runtime_error("falta o valor de " + arguments[at]);
-    const std::string& value = arguments[++at];
+int wholeNumber(const std::string& name, const std::string& value) {
     int number = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
     if (error != std::errc() || end != value.data() + value.size() || number < 0) {
-        throw std::runtime_error("valor inválido para " + arguments[at - 1] + ": " + value);
+        throw std::runtime_error("valor inválido para " + name + ": " + value);
     }
     return number;
 }
 
 }  // namespace
 
-int runDemoDatabaseCommand(const std::vector<std::string>& arguments) {
-    if (arguments.empty()) throw std::runtime_error("informe o arquivo do banco a criar");
-    payroll::DemoPayrollOptions options;
-    for (std::size_t at = 1; at < arguments.size(); ++at) {
-        if (arguments[at] == "--trabalhadores") {
-            options.workers = wholeNumberOption(arguments, at);
-        } else if (arguments[at] == "--semente") {
-            options.seed = static_cast<std::uint32_t>(wholeNumberOption(arguments, at));
-        } else {
-            throw std::runtime_error("opção desconhecida: " + arguments[at]);
-        }
+int runDemoDatabaseCommand(const std::vector<std::string>& arguments, const std::string&) {
+    const Options given(arguments, {"--trabalhadores", "--semente"}, {});
+    if (given.positional().size() != 1) {
+        throw std::runtime_error("informe o arquivo do banco a criar");
     }
-    auto session = payroll::PayrollSession::createSqliteDatabase(arguments[0]);
+    payroll::DemoPayrollOptions options;
+    if (const auto workers = given.value("--trabalhadores")) {
+        options.workers = wholeNumber("--trabalhadores", *workers);
+    }
+    if (const auto seed = given.value("--semente")) {
+        options.seed = static_cast<std::uint32_t>(wholeNumber("--semente", *seed));
+    }
+    const std::string& file = given.positional().front();
+    auto session = payroll::PayrollSession::createSqliteDatabase(file);
     payroll::createPayrollSchema(session.sql(), payroll::SqlDialect::SQLite);
     payroll::generateDemoPayroll(session.sql(), options);
-    std::printf("Banco de demonstração criado: %s (%d trabalhadores)\n", arguments[0].c_str(),
+    std::printf("Banco de demonstração criado: %s (%d trabalhadores)\n", file.c_str(),
                 options.workers);
     return 0;
 }

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/program_folder.h"
 
 namespace {
 
 struct Command {
     std::string_view name;
-    int (*run)(const std::vector<std::string>&);
+    int (*run)(const std::vector<std::string>&, const std::string&);
     std::string_view usage;
 };
 
@@ -21,6 +22,11 @@ constexpr Command commands[] = {
     {"criar-demo", cli::runDemoDatabaseCommand,
      "criar-demo <arquivo.db> [--trabalhadores N] [--semente N]\n"
      "      cria um banco SQLite da folha de demonstração"},
+    {"documento", cli::runDocumentCommand,
+     "documento <arquivo.xml> [--versao veS01_02_00] [--schemas PASTA] [--certificado A1.pfx\n"
+     "      --senha-arquivo ARQUIVO|-] [--saida PASTA] [--regerar]\n"
+     "      assina o que não estiver assinado, valida cada evento no esquema da sua versão e\n"
+     "      grava os documentos assinados; --regerar reescreve cada evento pelos leiautes antes"},
 };
 
 int usage() {
@@ -41,7 +47,7 @@ int main(int argc, char** argv) {
     for (const Command& command : commands) {
         if (command.name != name) continue;
         try {
-            return command.run(arguments);
+            return command.run(arguments, cli::programFolder(argv[0]));
         } catch (const std::exception& error) {
             std::fprintf(stderr, "%s\n", error.what());
             return 1;

@@ -128,7 +128,10 @@ std::vector<std::string> splitEventDocuments(std::string_view text) {
     while (!text.empty()) {
         const auto at = text.find(end);
         const auto cut = at == std::string_view::npos ? text.size() : at + end.size();
-        parts.emplace_back(text.substr(0, cut));
+        // The line break between two documents would put the next one's declaration after
+        // text, which no parser accepts.
+        const std::string_view part = trimmed(text.substr(0, cut));
+        if (!part.empty()) parts.emplace_back(part);
         text.remove_prefix(cut);
     }
     return parts;

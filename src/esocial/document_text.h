@@ -19,7 +19,7 @@ std::string documentId(std::string_view document);
 TTipoEvento recognizeDocument(std::string_view document, TVersaoeSocial version);
 
 // The event documents held by a text: the eSocial elements of the evento items of a sent batch,
-// or else the parts of the text cut after each "</eSocial>".
+// or else the parts of the text cut after each "</eSocial>", without the blanks around them.
 std::vector<std::string> splitEventDocuments(std::string_view text);
 
 }  // namespace esocial

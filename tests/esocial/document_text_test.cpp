@@ -29,10 +29,9 @@ TEST(DocumentText, RecognisesTheSignedElementAndItsId) {
 
 TEST(DocumentText, SplitsConcatenatedDocuments) {
     const auto documents = splitEventDocuments(admission + "\r\n" + exclusion + "\r\n");
-    ASSERT_EQ(documents.size(), 3u);
+    ASSERT_EQ(documents.size(), 2u);
     EXPECT_EQ(documents[0], admission);
-    EXPECT_EQ(documents[1], "\r\n" + exclusion);
-    EXPECT_EQ(documents[2], "\r\n");
+    EXPECT_EQ(documents[1], exclusion);
 }
 
 TEST(DocumentText, TakesTheEventsOfASentBatch) {

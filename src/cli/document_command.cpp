@@ -1,0 +1,66 @@
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <stdexcept>
+
+#include "cli/commands.h"
+#include "cli/options.h"
+#include "esocial/document_check.h"
+#include "esocial/event_files.h"
+#include "esocial/text_encoding.h"
+
+namespace cli {
+
+namespace {
+
+std::string fileText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw std::runtime_error("Arquivo não encontrado: " + path);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return esocial::isValidUtf8(bytes) ? bytes : esocial::latin1ToUtf8(bytes);
+}
+
+}  // namespace
+
+int runDocumentCommand(const std::vector<std::string>& arguments, const std::string& programFolder) {
+    Options options(arguments, {"--versao", "--schemas", "--certificado", "--senha-arquivo", "--saida"},
+                    {"--regerar"});
+    if (options.positional().size() != 1) {
+        throw std::runtime_error("informe um arquivo XML: esocial-cli documento <arquivo.xml>");
+    }
+    esocial::TeSocialComponent component(programFolder);
+    esocial::DocumentCheckOptions check;
+    check.schemaRoot = options.value("--schemas").value_or(programFolder + "Schemas");
+    check.regenerate = options.flag("--regerar");
+    if (const auto version = options.value("--versao")) {
+        check.version = esocial::versionFromName(*version);
+    }
+    if (const auto certificate = options.value("--certificado")) {
+        component.Configuracoes.Certificados.ArquivoPFX = *certificate;
+        component.Configuracoes.Certificados.Senha = readPassword(options.value("--senha-arquivo"));
+    }
+    const std::string output = options.value("--saida").value_or(".");
+
+    const auto results =
+        esocial::checkDocuments(component, fileText(options.positional().front()), check);
+    std::map<esocial::TTipoEvento, std::size_t> positions;
+    bool allValid = !results.empty();
+    for (const auto& result : results) {
+        const std::string code(esocial::eventCode(result.kind));
+        std::printf("%s  %s  %s\n", code.c_str(), result.id.c_str(),
+                    result.valid ? "válido" : result.message.c_str());
+        allValid = allValid && result.valid;
+        if (result.signedDocument.empty()) continue;
+        std::filesystem::create_directories(output);
+        const auto name = esocial::eventFileName(result.id, code, positions[result.kind]++);
+        esocial::writeDocumentFile((std::filesystem::path(output) / (name + ".xml")).string(),
+                                   result.signedDocument);
+    }
+    if (results.empty()) std::puts("Nenhum evento do eSocial encontrado no arquivo.");
+    return allValid ? 0 : 1;
+}
+
+}  // namespace cli

@@ -1,0 +1,47 @@
+#include "cli/options.h"
+
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+
+namespace cli {
+
+Options::Options(const std::vector<std::string>& arguments, std::set<std::string> valued,
+                 std::set<std::string> flags) {
+    for (std::size_t at = 0; at < arguments.size(); ++at) {
+        const std::string& argument = arguments[at];
+        if (!argument.starts_with("--")) {
+            positional_.push_back(argument);
+        } else if (flags.count(argument) != 0) {
+            flagsGiven_.insert(argument);
+        } else if (valued.count(argument) != 0) {
+            if (at + 1 >= arguments.size()) throw std::runtime_error("falta o valor de " + argument);
+            values_.emplace_back(argument, arguments[++at]);
+        } else {
+            throw std::runtime_error("opção desconhecida: " + argument);
+        }
+    }
+}
+
+std::optional<std::string> Options::value(const std::string& name) const {
+    for (auto it = values_.rbegin(); it != values_.rend(); ++it) {
+        if (it->first == name) return it->second;
+    }
+    return std::nullopt;
+}
+
+std::string readPassword(const std::optional<std::string>& file) {
+    std::string password;
+    if (file && *file != "-") {
+        std::ifstream input(*file, std::ios::binary);
+        if (!input) throw std::runtime_error("Arquivo de senha não encontrado: " + *file);
+        std::getline(input, password);
+    } else {
+        std::cerr << "Senha do certificado: " << std::flush;
+        std::getline(std::cin, password);
+    }
+    if (!password.empty() && password.back() == '\r') password.pop_back();
+    return password;
+}
+
+}  // namespace cli

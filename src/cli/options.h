@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+// The options of a command: "--name value" pairs, "--flag" switches and positional arguments.
+// An unknown option or a missing value throws with a message for the user.
+class Options {
+public:
+    Options(const std::vector<std::string>& arguments, std::set<std::string> valued,
+            std::set<std::string> flags);
+
+    std::optional<std::string> value(const std::string& name) const;
+    bool flag(const std::string& name) const { return flagsGiven_.count(name) != 0; }
+    const std::vector<std::string>& positional() const { return positional_; }
+
+private:
+    std::vector<std::pair<std::string, std::string>> values_;
+    std::set<std::string> flagsGiven_;
+    std::vector<std::string> positional_;
+};
+
+// A password from a file (its first line) or, for "-" or no file, from standard input; never
+// from the command line, where other users of the machine could see it.
+std::string readPassword(const std::optional<std::string>& file);
+
+}  // namespace cli

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "esocial/esocial_component.h"
+
+namespace esocial {
+
+struct DocumentCheckOptions {
+    // The layout version of every document; by default each document's own, read from its
+    // namespace.
+    std::optional<TVersaoeSocial> version;
+    // The schema package: one folder per layout version.
+    std::string schemaRoot;
+    // Read each event into its content and write it again through the layouts before signing.
+    bool regenerate = false;
+};
+
+struct DocumentCheckResult {
+    TTipoEvento kind = TTipoEvento::teNaoIdentificado;
+    std::string id;
+    bool valid = false;
+    std::string message;         // the validation or loading message when not valid
+    std::string signedDocument;  // empty when the document could not be signed
+};
+
+// What support staff run on a document produced elsewhere: every event of a text (one document,
+// concatenated documents or a sent batch) is signed when unsigned and validated against the
+// schema of its version; with regenerate, first rewritten by the layout engine. The events are
+// added to the component's container.
+std::vector<DocumentCheckResult> checkDocuments(TeSocialComponent& component,
+                                                const std::string& text,
+                                                const DocumentCheckOptions& options);
+
+// The layout version named by a document's eSocial namespace, if any.
+std::optional<TVersaoeSocial> documentVersion(const std::string& document);
+
+}  // namespace esocial
