@@ -99,6 +99,12 @@ constexpr std::array cities{
     DemoCity{"SALVADOR", "2927408", "BA", "40010"},
 };
 
+struct DemoTerminationMotive {
+    const char* code;
+    const char* description;
+    const char* esocialCode;
+};
+
 constexpr std::array terminationMotives{
     DemoTerminationMotive{"01", "DISPENSA COM JUSTA CAUSA", "01"},
     DemoTerminationMotive{"02", "DISPENSA SEM JUSTA CAUSA", "02"},
@@ -125,7 +131,6 @@ constexpr std::array schedules{
     DemoSchedule{"004", "13:00", "  :  ", "  :  ", "19:00"},
     DemoSchedule{"005", "09:00", "12:00", "13:00", "18:00"},
 };
-constexpr std::array scheduleCodes{"001", "002", "003", "004", "005"};
 
 constexpr std::array maleNames{"JOÃO",    "JOSÉ",   "ANTÔNIO", "FRANCISCO", "CARLOS",  "PAULO",
                                "PEDRO",   "LUCAS",  "LUIZ",    "MARCOS",    "LUÍS",    "GABRIEL",
@@ -443,6 +448,7 @@ void writeRoles(DemoTableWriters& writers, DemoRandom& random) {
         table.set("F_CO", role.code);
         table.set("F_DE", role.description);
         table.set("F_CB", role.cbo);
+        // Working-time regime: drivers work outside, the manager has no fixed hours.
         table.set("F_REGIME", role.driver ? 1 : std::string(role.code) == "005" ? 2 : 0);
         table.set("F_GR", role.weekends ? 1 : 0);
         table.set("F_ESPECIAL", role.specialExposure);
@@ -590,8 +596,6 @@ std::span<const DemoRole> demoEmployeeRoles() { return employeeRoles; }
 const DemoRole& demoPartnerRole() { return partnerRole; }
 const DemoRole& demoSelfEmployedRole() { return selfEmployedRole; }
 std::span<const DemoCity> demoCities() { return cities; }
-std::span<const DemoTerminationMotive> demoTerminationMotives() { return terminationMotives; }
-std::span<const char* const> demoScheduleCodes() { return scheduleCodes; }
 std::span<const char* const> demoMaleNames() { return maleNames; }
 std::span<const char* const> demoFemaleNames() { return femaleNames; }
 std::span<const char* const> demoSurnames() { return surnames; }

@@ -71,18 +71,10 @@ struct DemoCity {
     const char* cepPrefix;  // first five digits
 };
 
-struct DemoTerminationMotive {
-    const char* code;
-    const char* description;
-    const char* esocialCode;
-};
-
 std::span<const DemoRole> demoEmployeeRoles();
 const DemoRole& demoPartnerRole();
 const DemoRole& demoSelfEmployedRole();
 std::span<const DemoCity> demoCities();
-std::span<const DemoTerminationMotive> demoTerminationMotives();
-std::span<const char* const> demoScheduleCodes();
 std::span<const char* const> demoMaleNames();
 std::span<const char* const> demoFemaleNames();
 std::span<const char* const> demoSurnames();

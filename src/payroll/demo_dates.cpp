@@ -54,4 +54,10 @@ bool isBefore(const std::tm& first, const std::tm& second) {
     return toDays(first) < toDays(second);
 }
 
+std::string monthText(int month) { return (month < 10 ? "0" : "") + std::to_string(month); }
+
+std::string yearMonthText(const std::tm& date) {
+    return std::to_string(yearOf(date)) + "-" + monthText(date.tm_mon + 1);
+}
+
 }  // namespace payroll

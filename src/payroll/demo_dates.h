@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ctime>
+#include <string>
 
 namespace payroll {
 
@@ -12,5 +13,9 @@ std::tm addDays(const std::tm& date, int days);
 int daysBetween(const std::tm& from, const std::tm& to);  // negative when `to` is earlier
 int yearOf(const std::tm& date);
 bool isBefore(const std::tm& first, const std::tm& second);
+
+// As the payroll keeps them in text columns: month "01" to "12", competence "yyyy-mm".
+std::string monthText(int month);
+std::string yearMonthText(const std::tm& date);
 
 }  // namespace payroll

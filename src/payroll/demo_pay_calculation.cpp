@@ -16,7 +16,8 @@ struct Bracket {
 };
 
 constexpr std::array inssBrackets{Bracket{141200, 750, 0}, Bracket{266668, 900, 0},
-                                  Bracket{400003, 1200, 0}, Bracket{778602, 1400, 0}};
+                                  Bracket{400003, 1200, 0},
+                                  Bracket{demoContributionCeiling, 1400, 0}};
 
 constexpr std::array irrfBrackets{Bracket{225920, 0, 0}, Bracket{282665, 750, 16944},
                                   Bracket{375105, 1500, 38144}, Bracket{466468, 2250, 66277},

@@ -10,6 +10,11 @@ namespace payroll {
 
 // The payroll arithmetic of the demo data, in cents, after the 2024 tables.
 
+constexpr std::int64_t demoMinimumWage = 141200;
+constexpr std::int64_t demoContributionCeiling = 778602;
+constexpr std::int64_t demoFamilyAllowanceLimit = 181926;  // pay up to which it is due
+constexpr std::int64_t demoFamilyAllowancePerChild = 6204;
+
 // Employee's social-security contribution: progressive rates up to the ceiling.
 std::int64_t demoInssContribution(std::int64_t base);
 

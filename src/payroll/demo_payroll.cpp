@@ -25,8 +25,9 @@ std::size_t DemoPayrollSummary::totalRows() const {
 }
 
 DemoPayrollSummary generateDemoPayroll(soci::session& sql, const DemoPayrollOptions& options) {
-    if (options.workers < 10)
-        throw std::invalid_argument("the demo payroll needs 10 workers or more");
+    if (options.workers < 20) {
+        throw std::invalid_argument("the demo payroll needs 20 workers or more");
+    }
     DemoRandom random(options.seed);
     const auto companies = makeDemoCompanies(random);
     auto workers = makeDemoWorkers(random, options.workers, companies);

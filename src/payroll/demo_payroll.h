@@ -14,7 +14,7 @@ namespace payroll {
 
 struct DemoPayrollOptions {
     std::uint32_t seed = 1;
-    int workers = 60;  // at least 10
+    int workers = 60;  // at least 20
 };
 
 struct DemoPayrollSummary {

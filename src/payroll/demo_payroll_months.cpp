@@ -13,9 +13,6 @@ namespace payroll {
 
 namespace {
 
-constexpr std::int64_t minimumWage = 141200;
-constexpr std::int64_t familyAllowancePerChild = 6204;
-constexpr std::int64_t contributionCeiling = 778602;
 constexpr int slotsWritten = 14;  // the most items one demo month holds; slots 15 to 40 stay empty
 
 struct Slot {
@@ -35,8 +32,6 @@ struct PayrollRow {
     std::string condition;
     bool terminationPayroll = false;
 };
-
-std::string twoDigits(int number) { return (number < 10 ? "0" : "") + std::to_string(number); }
 
 // Codes above "500" are deductions; the net pay line is informative and counts in neither total.
 void add(PayrollRow& row, const char* code, std::int64_t quantity, std::int64_t value) {
@@ -115,10 +110,10 @@ void addEarnings(PayrollRow& row, DemoRandom& random, const DemoWorker& worker, 
         add(row, DemoRubrics::nightShift, 154 * 100, demoPercentOf(hourly * 154, 20));
     }
     if (worker.role->specialExposure > 0 && !worker.role->driver) {
-        add(row, DemoRubrics::insalubrity, 20 * 100, demoPercentOf(minimumWage, 20));
+        add(row, DemoRubrics::insalubrity, 20 * 100, demoPercentOf(demoMinimumWage, 20));
     }
     const std::int64_t children = familyAllowanceChildren(worker);
-    add(row, DemoRubrics::familyAllowance, children * 100, familyAllowancePerChild * children);
+    add(row, DemoRubrics::familyAllowance, children * 100, demoFamilyAllowancePerChild * children);
 }
 
 void writeAlimony(DemoTableWriters& writers, const DemoWorker& worker, const PayrollRow& row,
@@ -153,7 +148,8 @@ void writePayrollItem(DemoTableWriters& writers, const DemoWorker& worker, const
 void addDeductions(DemoTableWriters& writers, DemoRandom& random, const DemoWorker& worker,
                    PayrollRow& row) {
     // The family allowance is a social-security benefit, not pay.
-    row.contributionBase = row.earnings - familyAllowancePerChild * familyAllowanceChildren(worker);
+    row.contributionBase =
+        row.earnings - demoFamilyAllowancePerChild * familyAllowanceChildren(worker);
     row.fgtsBase = row.contributionBase;
     const std::int64_t inss = demoInssContribution(row.contributionBase);
     const std::int64_t irrf =
@@ -189,7 +185,7 @@ std::optional<PayrollRow> monthlyPayroll(DemoTableWriters& writers, DemoRandom& 
 
     PayrollRow row;
     row.year = std::to_string(demoPayrollYear);
-    row.month = twoDigits(month);
+    row.month = monthText(month);
     row.condition = DemoConditions::working;
     row.terminationPayroll =
         worker.isDismissed() && !isBefore(*worker.plan.termination, monthStart);
@@ -261,7 +257,7 @@ void writeEmployeePayroll(DemoTableWriters& writers, DemoRandom& random, const D
 }
 
 std::int64_t selfEmployedContribution(std::int64_t amount) {
-    return demoPercentOf(std::min(amount, contributionCeiling), 11);
+    return demoPercentOf(std::min(amount, demoContributionCeiling), 11);
 }
 
 void writePartnerPayroll(DemoTableWriters& writers, const DemoWorker& worker) {
@@ -273,11 +269,11 @@ void writePartnerPayroll(DemoTableWriters& writers, const DemoWorker& worker) {
         table.beginRow();
         table.set("P_EMP", worker.company);
         table.set("P_ANO", std::to_string(demoPayrollYear));
-        table.set("P_MES", twoDigits(month));
+        table.set("P_MES", monthText(month));
         table.set("P_COD", worker.code);
         table.set("P_TPR", Cents{worker.monthlyPay});
         table.set("P_TDE", Cents{inss + irrf});
-        table.set("P_BIN", Cents{std::min(worker.monthlyPay, contributionCeiling)});
+        table.set("P_BIN", Cents{std::min(worker.monthlyPay, demoContributionCeiling)});
         table.set("P_INSS", Cents{inss});
         table.set("P_BIR", Cents{worker.monthlyPay - inss});
         table.set("P_IRRF", Cents{irrf});
@@ -310,7 +306,7 @@ void writeSelfEmployedPayments(DemoTableWriters& writers, DemoRandom& random,
         table.beginRow();
         table.set("A_EMP", worker.company);
         table.set("A_ANO", std::to_string(demoPayrollYear));
-        table.set("A_MES", twoDigits(month));
+        table.set("A_MES", monthText(month));
         table.set("A_COD", worker.code);
         table.set("A_VLR", Cents{amount});
         table.set("A_INSS", Cents{inss});

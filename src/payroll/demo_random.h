@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <initializer_list>
 #include <random>
 #include <span>
 #include <string>
@@ -26,6 +27,12 @@ class DemoRandom {
 
     // A date from `first` to `last`, both included (dates only, no time of day).
     std::tm dateBetween(const std::tm& first, const std::tm& last);
+
+    // One of the choices, each equally likely.
+    template <typename T>
+    T pick(std::initializer_list<T> choices) {
+        return *(choices.begin() + between(0, static_cast<int>(choices.size()) - 1));
+    }
 
     template <typename T>
     const T& pick(std::span<const T> choices) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <utility>
 
 #include "payroll/demo_dates.h"
 #include "payroll/demo_table_writers.h"
@@ -31,7 +32,7 @@ Pool sample(DemoRandom& random, Pool pool, std::size_t count) {
     return pool;
 }
 
-// At least `minimum`, otherwise `percent` of the pool, counted in tenths of a percent.
+// At least `minimum` workers, otherwise `perMille` thousandths of the pool.
 std::size_t quota(const Pool& pool, std::size_t minimum, std::size_t perMille) {
     return std::max(minimum, pool.size() * perMille / 1000);
 }
@@ -82,15 +83,28 @@ DemoLeave leaveFrom(DemoRandom& random, const std::tm& start, const std::string&
 
 void planLeaves(DemoRandom& random, std::vector<DemoWorker>& workers, const Pool& settled) {
     const Pool staying = where(workers, settled, [](const auto& w) { return !w.plan.termination; });
+    bool first = true;
     for (const std::size_t index : sample(random, staying, quota(settled, 2, 10))) {
         DemoWorker& worker = workers[index];
-        worker.plan.accident = random.dateBetween(makeDate(demoPayrollYear, 6, 1), lastEventDay);
-        worker.plan.leave = leaveFrom(random, addDays(*worker.plan.accident, 1), "01", 15, 150);
+        if (std::exchange(first, false)) {
+            // Somebody is still away after an accident, paid by the social security alone.
+            worker.plan.accident = random.dateBetween(makeDate(demoPayrollYear, 8, 1),
+                                                      makeDate(demoPayrollYear, 9, 30));
+            worker.plan.leave = DemoLeave{addDays(*worker.plan.accident, 1), std::nullopt, "01"};
+        } else {
+            worker.plan.accident =
+                random.dateBetween(makeDate(demoPayrollYear, 6, 1), lastEventDay);
+            worker.plan.leave = leaveFrom(random, addDays(*worker.plan.accident, 1), "01", 15, 150);
+        }
     }
     const Pool healthy = where(workers, staying, [](const auto& w) { return !w.plan.leave; });
+    first = true;
     for (const std::size_t index : sample(random, healthy, quota(settled, 4, 40))) {
         DemoWorker& worker = workers[index];
-        const std::tm start = random.dateBetween(makeDate(demoPayrollYear, 3, 1), lastEventDay);
+        // The first is long back at work; the others may still be away.
+        const std::tm latestStart =
+            std::exchange(first, false) ? makeDate(demoPayrollYear, 5, 31) : lastEventDay;
+        const std::tm start = random.dateBetween(makeDate(demoPayrollYear, 3, 1), latestStart);
         worker.plan.leave = !worker.male && random.chance(30)
                                 ? leaveFrom(random, start, "17", 119, 119)
                                 : leaveFrom(random, start, "03", 16, 90);
@@ -137,7 +151,9 @@ void planDemoWorkerEvents(DemoRandom& random, std::vector<DemoWorker>& workers) 
     for (const std::size_t index : sample(random, employees, quota(employees, 3, 20))) {
         workers[index].plan.notice = true;
     }
-    for (const std::size_t index : sample(random, settled, quota(employees, 3, 5))) {
+    // Lawsuits come from long-standing employees, when the payroll has enough of them.
+    const Pool& plaintiffs = settled.size() >= 3 ? settled : employees;
+    for (const std::size_t index : sample(random, plaintiffs, quota(employees, 3, 5))) {
         workers[index].plan.lawsuit = true;
     }
     assignDrivers(random, workers, employees);
@@ -151,7 +167,10 @@ void planDemoWorkerEvents(DemoRandom& random, std::vector<DemoWorker>& workers) 
     for (const std::size_t index : sample(random, employees, quota(employees, 3, 20))) {
         workers[index].plan.contractChange = true;
     }
-    for (const std::size_t index : sample(random, employees, quota(employees, 2, 10))) {
+    // Alimony is withheld from pay, so its payers are at work.
+    const Pool paid = where(workers, employees,
+                            [](const auto& w) { return !w.plan.leave && !w.plan.termination; });
+    for (const std::size_t index : sample(random, paid, quota(employees, 2, 10))) {
         workers[index].plan.alimonyBeneficiaries = random.between(1, 2);
     }
 }
@@ -173,7 +192,8 @@ void DemoEventWriter::write(const DemoWorker& worker) {
 // condition that is no leave.
 void DemoEventWriter::writeMovements(const DemoWorker& worker) {
     auto& table = writers_("FOLTROCA");
-    auto movement = [&](const std::tm& date, const char* type, const std::string& reason) {
+    auto movement = [&](const std::tm& date, const char* type, const std::string& reason,
+                        StatusCycle& statuses) {
         table.beginRow();
         table.set("T_EMP", worker.company);
         table.set("T_COD", worker.code);
@@ -184,15 +204,16 @@ void DemoEventWriter::writeMovements(const DemoWorker& worker) {
             table.set("T_ESOCIAL_ANT", "N");
             table.set("T_ESOCIAL_TIP", 0);
         }
-        table.set("T_ESOCIAL_STA", leaves_.next());
+        table.set("T_ESOCIAL_STA", statuses.next());
         table.endRow();
     };
     if (const auto& leave = worker.plan.leave) {
-        movement(leave->start, "A", leave->reason);
-        if (leave->end) movement(*leave->end, "R", leave->reason);
+        movement(leave->start, "A", leave->reason, leaves_);
+        if (leave->end) movement(*leave->end, "R", leave->reason, leaves_);
     }
     if (worker.plan.otherMovement) {
-        movement(dateAfterAdmission(random_, worker, yearStart, lastEventDay), "C", "");
+        movement(dateAfterAdmission(random_, worker, yearStart, lastEventDay), "C", "",
+                 otherMovements_);
     }
 }
 
@@ -205,8 +226,7 @@ void DemoEventWriter::writeVacation(const DemoWorker& worker) {
     table.set("RF_FUN", worker.code);
     table.set("RF_ANO", std::to_string(demoPayrollYear - 1));
     table.set("RF_GO1", start);
-    table.set("RF_GO2",
-              addDays(start, random_.pick(std::span<const int>(std::array{9, 14, 19, 29}))));
+    table.set("RF_GO2", addDays(start, random_.pick({9, 14, 19, 29})));
     table.set("RF_ESOCIAL_STA", vacations_.next());
     table.endRow();
 }
@@ -280,12 +300,9 @@ void DemoEventWriter::writeReinstatement(const DemoWorker& worker) {
     table.endRow();
 }
 
+// Codes of the eSocial tables of generating situations (15), body parts (13), causing agents (14)
+// and lesions (17), and of the international classification of diseases.
 void DemoEventWriter::writeAccident(const DemoWorker& worker) {
-    constexpr std::array situations{"200004300", "200012200", "200016300", "200040300"};
-    constexpr std::array bodyParts{"753030000", "755010000", "756010000", "751010000"};
-    constexpr std::array agents{"302010600", "303005000", "305008000", "310010000"};
-    constexpr std::array lesions{"702005000", "702010000", "702035000", "706050000"};
-    constexpr std::array diseases{"S610", "S824", "T141", "S934"};
     const std::tm& date = *worker.plan.accident;
     const bool commuting = random_.chance(20);
     const bool away = worker.plan.leave && worker.plan.leave->reason == "01";
@@ -302,7 +319,7 @@ void DemoEventWriter::writeAccident(const DemoWorker& worker) {
     table.set("A_CLA", commuting ? "2" : "0");
     table.set("A_CAT", "1");
     table.set("A_POL", commuting ? "S" : "N");
-    table.set("A_GER", random_.pick(std::span<const char* const>(situations)));
+    table.set("A_GER", random_.pick({"200004300", "200012200", "200016300", "200040300"}));
     table.set("A_LOC", commuting ? "3" : "1");
     table.set("A_LOC_LOC", commuting ? "VIA PUBLICA" : "SETOR DE PRODUCAO");
     table.set("A_LOC_LOG", worker.street.substr(0, worker.street.find(',')));
@@ -310,16 +327,16 @@ void DemoEventWriter::writeAccident(const DemoWorker& worker) {
     table.set("A_LOC_CEP", worker.city->cepPrefix + random_.digits(3));
     table.set("A_LOC_CMU", worker.city->municipality);
     table.set("A_LOC_UF", worker.city->state);
-    table.set("A_PAR", random_.pick(std::span<const char* const>(bodyParts)));
+    table.set("A_PAR", random_.pick({"753030000", "755010000", "756010000", "751010000"}));
     table.set("A_LATE", std::to_string(random_.between(0, 3)));
-    table.set("A_AGE", random_.pick(std::span<const char* const>(agents)));
+    table.set("A_AGE", random_.pick({"302010600", "303005000", "305008000", "310010000"}));
     table.set("A_ATE_DAT", date);
     table.set("A_ATE_HOR", "1" + std::to_string(random_.between(0, 8)) + ":30");
     table.set("A_ATE_INT", 1);             // 0 would mean hospitalised
     table.set("A_ATE_AFA", away ? 0 : 1);  // 0: the worker had to stop working
     table.set("A_ATE_DUR", away ? random_.between(15, 90) : random_.between(1, 3));
-    table.set("A_LES", random_.pick(std::span<const char* const>(lesions)));
-    table.set("A_ATE_CID", random_.pick(std::span<const char* const>(diseases)));
+    table.set("A_LES", random_.pick({"702005000", "702010000", "702035000", "706050000"}));
+    table.set("A_ATE_CID", random_.pick({"S610", "S824", "T141", "S934"}));
     table.set("A_MED_NOM", "DR. " + std::string(random_.pick(demoMaleNames())) + " " +
                                random_.pick(demoSurnames()));
     table.set("A_MED_ORG", 0);
@@ -358,11 +375,6 @@ void DemoEventWriter::writeToxicologicalExam(const DemoWorker& worker) {
     table.endRow();
 }
 
-std::string yearMonth(const std::tm& date) {
-    const int month = date.tm_mon + 1;
-    return std::to_string(yearOf(date)) + "-" + (month < 10 ? "0" : "") + std::to_string(month);
-}
-
 // Labour lawsuits keep the court's number both as the process number and as the lawsuit number.
 void DemoEventWriter::writeLawsuit(const DemoWorker& worker) {
     const std::string number = random_.digits(7) + random_.digits(2) +
@@ -387,8 +399,8 @@ void DemoEventWriter::writeLawsuit(const DemoWorker& worker) {
     table.set("E_MUN", worker.city->municipality);
     table.set("E_IDV", std::to_string(random_.between(1, 90)));
     const std::tm coveredFrom = makeDate(demoPayrollYear - 3, 1, 1);
-    table.set("E_VAL",
-              yearMonth(isBefore(worker.admission, coveredFrom) ? coveredFrom : worker.admission));
+    table.set("E_VAL", yearMonthText(isBefore(worker.admission, coveredFrom) ? coveredFrom
+                                                                             : worker.admission));
     table.set("E_VAL2", std::to_string(demoPayrollYear - 1) + "-12");
     table.set("E_REPER", random_.between(0, 1));
     table.set("E_VLR_REM", Cents{pay * random_.between(2, 12)});
@@ -397,7 +409,7 @@ void DemoEventWriter::writeLawsuit(const DemoWorker& worker) {
     table.set("E_VLR_IND", Cents{pay});
     table.set("E_VLR_BFGTS", Cents{pay});
     table.set("E_PAG_FGTS", random_.chance(30) ? "S" : "N");
-    table.set("E_PAG_PER", yearMonth(makeDate(demoPayrollYear, 11, 1)));
+    table.set("E_PAG_PER", yearMonthText(makeDate(demoPayrollYear, 11, 1)));
     table.set("E_PAG_BINSS", Cents{pay * 3});
     table.set("E_PAG_BDECI", Cents{pay / 4});
     table.set("E_PAG_IR", Cents{pay * 3});

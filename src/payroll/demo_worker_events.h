@@ -46,6 +46,7 @@ class DemoEventWriter {
     DemoTableWriters& writers_;
     DemoRandom& random_;
     StatusCycle leaves_;
+    StatusCycle otherMovements_;
     StatusCycle vacations_;
     int notices_ = 0;
     StatusCycle terminations_;

@@ -12,9 +12,6 @@ namespace payroll {
 
 namespace {
 
-constexpr std::int64_t minimumWage = 141200;
-constexpr std::int64_t familyAllowanceLimit = 181926;
-
 std::string workerCode(int number) {
     std::string digits = std::to_string(number);
     return std::string(6 - std::min<std::size_t>(6, digits.size()), '0') + digits;
@@ -46,7 +43,7 @@ const DemoRole& roleOf(DemoRandom& random, const std::string& category) {
     if (category == "701") return demoSelfEmployedRole();
     const auto roles = demoEmployeeRoles();
     // Apprentices learn office, sales or cashier work.
-    if (category == "103") return roles[random.pick(std::span<const int>(std::array{0, 5, 6}))];
+    if (category == "103") return roles[random.pick({0, 5, 6})];
     return random.pick(roles);
 }
 
@@ -56,11 +53,16 @@ std::string givenName(DemoRandom& random, bool male) {
 
 void nameWorker(DemoRandom& random, DemoWorker& worker) {
     const std::string first = givenName(random, worker.male);
-    const std::string middle = random.chance(30) ? " " + givenName(random, worker.male) : "";
+    std::string middle;
+    if (random.chance(30)) {
+        do middle = givenName(random, worker.male);
+        while (middle == first);
+        middle = " " + middle;
+    }
     const std::string mother = random.pick(demoSurnames());
     const std::string father = random.pick(demoSurnames());
     worker.shortName = first + " " + father;
-    worker.fullName = first + middle + " " + mother + (random.chance(30) ? " DOS " : " ") + father;
+    worker.fullName = first + middle + " " + mother + " " + father;
 }
 
 std::string newCpf(DemoRandom& random) {
@@ -101,7 +103,7 @@ void payWorker(DemoRandom& random, DemoWorker& worker) {
                                    ? random.between(950, 1100)
                                    : random.between(static_cast<int>(role.minimumSalary / 100),
                                                     static_cast<int>(role.maximumSalary / 100));
-    worker.monthlyPay = std::max(reais * 100, worker.category == "103" ? 0 : minimumWage);
+    worker.monthlyPay = std::max(reais * 100, worker.category == "103" ? 0 : demoMinimumWage);
     if (!worker.isEmployee()) return;
     const int unit = random.between(1, 100);
     worker.salaryUnit = unit <= 7 ? 0 : unit <= 10 ? 1 : 2;
@@ -115,8 +117,7 @@ void scheduleWorker(DemoRandom& random, DemoWorker& worker) {
     } else if (worker.role->weekends) {
         worker.schedule = random.chance(50) ? "003" : "004";
     } else {
-        worker.schedule =
-            random.pick(std::span<const char* const>(std::array{"001", "002", "005"}));
+        worker.schedule = random.pick({"001", "002", "005"});
     }
     worker.weeklyHours = worker.schedule == "003"   ? 36
                          : worker.schedule == "004" ? 30
@@ -160,7 +161,7 @@ void addDependants(DemoRandom& random, DemoWorker& worker) {
         if (age >= 2 || random.chance(50)) child.cpf = newCpf(random);
         child.kinship = 1;
         child.incomeTax = age < 21 && random.chance(80);
-        child.familyAllowance = age < 14 && worker.monthlyPay <= familyAllowanceLimit;
+        child.familyAllowance = age < 14 && worker.monthlyPay <= demoFamilyAllowanceLimit;
         worker.dependants.push_back(child);
     }
 }
@@ -177,14 +178,15 @@ DemoWorker makeWorker(DemoRandom& random, int index, const std::vector<DemoCompa
     nameWorker(random, worker);
     worker.cpf = newCpf(random);
     worker.nis = completeNis("1" + random.digits(9));
-    worker.admissionSent = !worker.isEmployee() || !(index % 16 == 6 || random.chance(4));
-    worker.workingConditionsSent = !(index % 9 == 4 || random.chance(6));
+    worker.admissionSent = !worker.isEmployee() || !(index % 16 == 0 || random.chance(4));
+    worker.workingConditionsSent = !(index % 9 == 0 || random.chance(6));
     dateContract(random, worker);
     payWorker(random, worker);
     scheduleWorker(random, worker);
     addressWorker(random, worker, companyIndex);
     if (worker.isEmployee()) {
-        worker.healthPlan = random.chance(30) ? random.between(150, 450) * 100 : 0;
+        // A third of the staff, every third worker, has joined the health plan.
+        worker.healthPlan = index % 3 == 0 ? random.between(150, 450) * 100 : 0;
         worker.transportVoucher = random.chance(45);
         worker.salaryAdvance = random.chance(25);
     }
@@ -347,8 +349,7 @@ void writeDemoWorker(DemoTableWriters& writers, DemoRandom& random, const DemoWo
     }
     // Groups of the working-time reduction agreements, named by their percentage.
     if ((worker.category == "101" || worker.category == "103") && random.chance(8)) {
-        table.set("FP_FILTRO",
-                  random.pick(std::span<const char* const>(std::array{"25", "50", "70"})));
+        table.set("FP_FILTRO", random.pick({"25", "50", "70"}));
     }
     table.set("F_ESOCIAL_STA", worker.admissionSent ? 1 : 0);
     table.set("F_S2240_STA", worker.workingConditionsSent ? 1 : 0);

@@ -236,11 +236,11 @@ INSTANTIATE_TEST_SUITE_P(Backends, DemoPayrollTest,
                          testing::Values(Backend::SQLite, Backend::PostgreSQL),
                          [](const auto& info) { return test_support::backendName(info.param); });
 
-TEST(DemoPayroll, NeedsTenWorkersAtLeast) {
+TEST(DemoPayroll, NeedsTwentyWorkersAtLeast) {
     test_support::TestDatabase database(Backend::SQLite);
     auto session = database.connect();
     payroll::createPayrollSchema(session.sql(), payroll::SqlDialect::SQLite);
-    EXPECT_THROW(payroll::generateDemoPayroll(session.sql(), {1, 9}), std::invalid_argument);
+    EXPECT_THROW(payroll::generateDemoPayroll(session.sql(), {1, 19}), std::invalid_argument);
 }
 
 }  // namespace
