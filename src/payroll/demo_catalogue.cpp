@@ -314,16 +314,6 @@ std::vector<std::string> wrapped(const std::string& text, std::size_t width, std
 // Most reference rows were sent long ago; every third stays pending.
 int referenceStatus(std::size_t position) { return position % 3 == 1 ? 0 : 1; }
 
-std::string randomCnpj(DemoRandom& random, const char* branch) {
-    return completeCnpj(random.digits(8) + branch);
-}
-
-std::string randomCpf(DemoRandom& random) {
-    std::string cpf = completeCpf(random.digits(9));
-    while (!isValidCpf(cpf)) cpf = completeCpf(random.digits(9));
-    return cpf;
-}
-
 void writeCompanies(DemoTableWriters& writers, DemoRandom& random,
                     const std::vector<DemoCompany>& companies) {
     auto& table = writers("CTBEMPR2");
@@ -339,9 +329,9 @@ void writeCompanies(DemoTableWriters& writers, DemoRandom& random,
         table.set("ESOCIAL_T21", "2062");
         table.set("ESOCIAL_T08", "99");
         table.set("E_RNO", contacts[i % contacts.size()]);
-        table.set("E_RCI", maskedCpf(randomCpf(random)));
+        table.set("E_RCI", maskedCpf(demoCpf(random)));
         table.set("E_NOC", contacts[(i + 1) % contacts.size()]);
-        table.set("E_CIC", maskedCpf(randomCpf(random)));
+        table.set("E_CIC", maskedCpf(demoCpf(random)));
         table.set("E_DDD", i == 1 ? "19" : i == 2 ? "13" : "11");
         table.set("E_TEL", "3" + random.digits(7));
         table.set("E_EMAIL", "dp" + company.code + "@paulista.com.br");
@@ -367,7 +357,7 @@ void writeCompanies(DemoTableWriters& writers, DemoRandom& random,
 
 void writeRubrics(DemoTableWriters& writers, DemoRandom& random) {
     auto& table = writers("FOLEVENT");
-    const std::string healthPlanOperator = randomCnpj(random, "0001");
+    const std::string healthPlanOperator = demoCnpj(random, "0001");
     for (std::size_t i = 0; i < rubrics.size(); ++i) {
         const auto& rubric = rubrics[i];
         table.beginRow();
@@ -465,7 +455,7 @@ void writeRoles(DemoTableWriters& writers, DemoRandom& random) {
         const int body = i % 5 == 3 ? 0 : i % 5 == 4 ? 2 : 1;
         responsibles.beginRow();
         responsibles.set("RES_COD", role.code);
-        responsibles.set("RES_CPF", randomCpf(random));
+        responsibles.set("RES_CPF", demoCpf(random));
         responsibles.set("RES_ORG", body);
         responsibles.set("RES_NUM", random.digits(10));
         responsibles.set("RES_UF", "SP");
@@ -530,7 +520,7 @@ void writeUnions(DemoTableWriters& writers, DemoRandom& random) {
         table.beginRow();
         table.set("S_COD", "00" + std::to_string(i + 1));
         table.set("S_NOM", names[i]);
-        table.set("S_CNPJ", maskedCnpj(randomCnpj(random, "0001")));
+        table.set("S_CNPJ", maskedCnpj(demoCnpj(random, "0001")));
         table.set("S_PRE", i == 0 ? "S" : "N");
         table.endRow();
     }
@@ -602,10 +592,21 @@ std::span<const char* const> demoSurnames() { return surnames; }
 std::span<const char* const> demoStreets() { return streets; }
 std::span<const char* const> demoDistricts() { return districts; }
 
+std::string demoCpf(DemoRandom& random) {
+    std::string cpf = completeCpf(random.digits(9));
+    while (!isValidCpf(cpf)) cpf = completeCpf(random.digits(9));
+    return cpf;
+}
+
+std::string demoCnpj(DemoRandom& random, const std::string& branch) {
+    return completeCnpj(random.digits(8) + branch);
+}
+
 std::vector<DemoCompany> makeDemoCompanies(DemoRandom& random) {
-    const std::string root = random.digits(8);
+    const std::string headOffice = demoCnpj(random, "0001");
+    const std::string root = headOffice.substr(0, 8);
     const std::string name = "COMERCIAL E INDUSTRIAL PAULISTA LTDA";
-    return {{"001", name, completeCnpj(root + "0001")},
+    return {{"001", name, headOffice},
             {"002", name + " - FILIAL CAMPINAS", completeCnpj(root + "0002")},
             {"003", name + " - FILIAL SANTOS", completeCnpj(root + "0003")}};
 }

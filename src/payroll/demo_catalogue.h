@@ -81,6 +81,10 @@ std::span<const char* const> demoSurnames();
 std::span<const char* const> demoStreets();
 std::span<const char* const> demoDistricts();
 
+// Registration numbers with right check digits: a person's CPF, a CNPJ of the given branch.
+std::string demoCpf(DemoRandom& random);
+std::string demoCnpj(DemoRandom& random, const std::string& branch);
+
 // The three demo companies: a head office ("001", branch 0001) and two branches of it.
 struct DemoCompany {
     std::string code;

@@ -187,8 +187,7 @@ std::optional<PayrollRow> monthlyPayroll(DemoTableWriters& writers, DemoRandom& 
     row.year = std::to_string(demoPayrollYear);
     row.month = monthText(month);
     row.condition = DemoConditions::working;
-    row.terminationPayroll =
-        worker.isDismissed() && !isBefore(*worker.plan.termination, monthStart);
+    row.terminationPayroll = worker.isDismissed() && !isBefore(monthEnd, *worker.plan.termination);
     if (onLeaveIn(worker, addDays(monthStart, 14)) && worker.plan.leave->reason != "17") {
         // Away the whole month: the social security pays; FGTS stays due on accident leave.
         const bool accident = worker.plan.leave->reason == "01";

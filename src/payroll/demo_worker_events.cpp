@@ -46,7 +46,7 @@ Pool where(const std::vector<DemoWorker>& workers, const Pool& pool, auto condit
 
 std::tm dateAfterAdmission(DemoRandom& random, const DemoWorker& worker, const std::tm& from,
                            const std::tm& to) {
-    const std::tm& start = isBefore(from, worker.admission) ? addDays(worker.admission, 1) : from;
+    const std::tm start = isBefore(from, worker.admission) ? addDays(worker.admission, 1) : from;
     return isBefore(to, start) ? start : random.dateBetween(start, to);
 }
 
@@ -134,17 +134,17 @@ void planDemoWorkerEvents(DemoRandom& random, std::vector<DemoWorker>& workers) 
     const Pool settled = where(workers, employees, [](const auto& w) {
         return isBefore(w.admission, makeDate(demoPayrollYear - 2, 1, 1));
     });
-    const Pool sinceLastYear = where(workers, employees, [](const auto& w) {
+    const Pool admittedBeforeJune = where(workers, employees, [](const auto& w) {
         return isBefore(w.admission, makeDate(demoPayrollYear, 6, 1));
     });
 
     planTerminations(random, workers, employees);
-    planLeaves(random, workers, sinceLastYear);
+    planLeaves(random, workers, admittedBeforeJune);
     for (const std::size_t index : sample(random, employees, quota(employees, 2, 10))) {
         workers[index].plan.otherMovement = true;
     }
     const Pool staying =
-        where(workers, sinceLastYear, [](const auto& w) { return !w.plan.termination; });
+        where(workers, admittedBeforeJune, [](const auto& w) { return !w.plan.termination; });
     for (const std::size_t index : sample(random, staying, quota(employees, 4, 120))) {
         workers[index].plan.vacation = true;
     }
@@ -364,7 +364,7 @@ void DemoEventWriter::writeToxicologicalExam(const DemoWorker& worker) {
     table.set("T_DCOLET", collected);
     table.set("T_TIPO", kind);
     table.set("T_DATA", addDays(collected, random_.between(5, 15)));
-    table.set("T_CNPJ", maskedCnpj(completeCnpj(random_.digits(8) + "0001")));
+    table.set("T_CNPJ", maskedCnpj(demoCnpj(random_, "0001")));
     table.set("T_NLAUDO",
               (random_.chance(20) ? "LAB" + random_.digits(12) : "TX" + random_.digits(9)));
     table.set("T_NOME", "DRA. " + std::string(random_.pick(demoFemaleNames())) + " " +

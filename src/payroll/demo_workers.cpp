@@ -21,7 +21,7 @@ std::tm yearsAfter(const std::tm& date, int years) {
     return makeDate(yearOf(date) + years, date.tm_mon + 1, std::min(date.tm_mday, 28));
 }
 
-const std::tm& later(const std::tm& first, const std::tm& second) {
+std::tm later(const std::tm& first, const std::tm& second) {
     return isBefore(first, second) ? second : first;
 }
 
@@ -63,12 +63,6 @@ void nameWorker(DemoRandom& random, DemoWorker& worker) {
     const std::string father = random.pick(demoSurnames());
     worker.shortName = first + " " + father;
     worker.fullName = first + middle + " " + mother + " " + father;
-}
-
-std::string newCpf(DemoRandom& random) {
-    std::string cpf = completeCpf(random.digits(9));
-    while (!isValidCpf(cpf)) cpf = completeCpf(random.digits(9));
-    return cpf;
 }
 
 // Birth, admission and, for apprentices and fixed-term contracts, the contract's end.
@@ -142,7 +136,7 @@ void addDependants(DemoRandom& random, DemoWorker& worker) {
             givenName(random, spouse.male) + " " + random.pick(demoSurnames()) + " " + surname;
         spouse.birth =
             random.dateBetween(yearsAfter(worker.birth, -5), yearsAfter(worker.birth, 5));
-        spouse.cpf = newCpf(random);
+        spouse.cpf = demoCpf(random);
         spouse.kinship = 0;
         spouse.incomeTax = random.chance(40);
         worker.dependants.push_back(spouse);
@@ -158,7 +152,7 @@ void addDependants(DemoRandom& random, DemoWorker& worker) {
         child.name = givenName(random, child.male) + " " + surname;
         child.birth = random.dateBetween(firstPossible, lastPossible);
         const int age = demoPayrollYear - yearOf(child.birth);
-        if (age >= 2 || random.chance(50)) child.cpf = newCpf(random);
+        if (age >= 2 || random.chance(50)) child.cpf = demoCpf(random);
         child.kinship = 1;
         child.incomeTax = age < 21 && random.chance(80);
         child.familyAllowance = age < 14 && worker.monthlyPay <= demoFamilyAllowanceLimit;
@@ -176,7 +170,7 @@ DemoWorker makeWorker(DemoRandom& random, int index, const std::vector<DemoCompa
     worker.role = &roleOf(random, worker.category);
     worker.male = random.chance(55);
     nameWorker(random, worker);
-    worker.cpf = newCpf(random);
+    worker.cpf = demoCpf(random);
     worker.nis = completeNis("1" + random.digits(9));
     worker.admissionSent = !worker.isEmployee() || !(index % 16 == 0 || random.chance(4));
     worker.workingConditionsSent = !(index % 9 == 0 || random.chance(6));
@@ -256,7 +250,7 @@ void writeAlimonyBeneficiaries(DemoTableWriters& writers, DemoRandom& random,
         table.set("P_COD", worker.code);
         table.set("P_SEQ", sequence);
         table.set("P_NOM", givenName(random, male) + " " + random.pick(demoSurnames()));
-        table.set("P_CPF", newCpf(random));
+        table.set("P_CPF", demoCpf(random));
         table.set("P_NAS", random.dateBetween(makeDate(2008, 1, 1), makeDate(2020, 12, 31)));
         table.endRow();
     }

@@ -232,6 +232,16 @@ TEST_P(DemoPayrollTest, SummaryCountsWhatIsInTheDatabaseForEveryPayrollTable) {
     }
 }
 
+TEST_P(DemoPayrollTest, ADismissedWorkersLastMonthIsTheTerminationPayroll) {
+    EXPECT_GT(demo().count("SELECT COUNT(*) FROM FOLMOVIM JOIN FOLRESCI ON RE_FUN = F_COD "
+                           "WHERE F_CDE = RE_DES"),
+              0);
+    EXPECT_EQ(
+        demo().count("SELECT COUNT(*) FROM FOLMOVIM M WHERE F_CDE IS NOT NULL AND EXISTS "
+                     "(SELECT 1 FROM FOLMOVIM L WHERE L.F_COD = M.F_COD AND L.F_MES > M.F_MES)"),
+        0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DemoPayrollTest,
                          testing::Values(Backend::SQLite, Backend::PostgreSQL),
                          [](const auto& info) { return test_support::backendName(info.param); });
