@@ -3,13 +3,20 @@
 #include <string>
 #include <vector>
 
+#include "settings/settings_store.h"
+
 namespace cli {
 
-// Each command takes the arguments after its name and the program's folder, and returns the
-// process exit status.
-int runCountersCommand(const std::vector<std::string>& arguments, const std::string& programFolder);
+// Where a command runs: the program's folder and the settings it reads by default.
+struct CommandContext {
+    std::string programFolder;
+    settings::SettingsLocation settings;
+};
+
+// Each command takes the arguments after its name and returns the process exit status.
+int runCountersCommand(const std::vector<std::string>& arguments, const CommandContext& context);
 int runDemoDatabaseCommand(const std::vector<std::string>& arguments,
-                           const std::string& programFolder);
-int runDocumentCommand(const std::vector<std::string>& arguments, const std::string& programFolder);
+                           const CommandContext& context);
+int runDocumentCommand(const std::vector<std::string>& arguments, const CommandContext& context);
 
 }  // namespace cli

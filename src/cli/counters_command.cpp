@@ -3,13 +3,15 @@
 #include <string>
 
 #include "cli/commands.h"
-#include "screens/main_screen.h"
+#include "shell/application.h"
 
 namespace cli {
 
-int runCountersCommand(const std::vector<std::string>& arguments, const std::string&) {
-    screens::MainScreen screen;
-    if (screen.start(arguments) == screens::MainScreen::StartResult::NoArguments) {
+int runCountersCommand(const std::vector<std::string>& arguments, const CommandContext& context) {
+    shell::Application application(context.settings);
+    application.create();
+    const screens::MainScreen& screen = application.mainScreen();
+    if (application.start(arguments) == screens::MainScreen::StartResult::NoArguments) {
         std::fputs("informe os oito argumentos de início (formato de data, provedor, servidor, "
                    "porta, banco, usuário, senha, empresa)\n",
                    stderr);

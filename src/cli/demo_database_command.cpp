@@ -24,7 +24,7 @@ int wholeNumber(const std::string& name, const std::string& value) {
 
 }  // namespace
 
-int runDemoDatabaseCommand(const std::vector<std::string>& arguments, const std::string&) {
+int runDemoDatabaseCommand(const std::vector<std::string>& arguments, const CommandContext&) {
     const Options given(arguments, {"--trabalhadores", "--semente"}, {});
     if (given.positional().size() != 1) {
         throw std::runtime_error("informe o arquivo do banco a criar");

@@ -11,6 +11,7 @@
 #include "esocial/document_check.h"
 #include "esocial/event_files.h"
 #include "esocial/text_encoding.h"
+#include "shell/application.h"
 
 namespace cli {
 
@@ -25,20 +26,27 @@ std::string fileText(const std::string& path) {
 
 }  // namespace
 
-int runDocumentCommand(const std::vector<std::string>& arguments, const std::string& programFolder) {
+int runDocumentCommand(const std::vector<std::string>& arguments, const CommandContext& context) {
     Options options(arguments, {"--versao", "--schemas", "--certificado", "--senha-arquivo", "--saida"},
                     {"--regerar"});
     if (options.positional().size() != 1) {
         throw std::runtime_error("informe um arquivo XML: esocial-cli documento <arquivo.xml>");
     }
-    esocial::TeSocialComponent component(programFolder);
+    shell::Application application(context.settings);
+    application.create();
+    esocial::TeSocialComponent& component = application.component();
     esocial::DocumentCheckOptions check;
-    check.schemaRoot = options.value("--schemas").value_or(programFolder + "Schemas");
+    // The configured schema folder is one version's; the package holds every version.
+    const auto configuredSchemas =
+        std::filesystem::path(component.Configuracoes.Arquivos.PathSchemas.get()).parent_path();
+    check.schemaRoot = options.value("--schemas").value_or(configuredSchemas.parent_path().string());
     check.regenerate = options.flag("--regerar");
     if (const auto version = options.value("--versao")) {
         check.version = esocial::versionFromName(*version);
     }
     if (const auto certificate = options.value("--certificado")) {
+        // A certificate file given here is read and used by OpenSSL.
+        component.Configuracoes.Geral.setSSLLib(esocial::TSSLLib::libOpenSSL);
         component.Configuracoes.Certificados.ArquivoPFX = *certificate;
         component.Configuracoes.Certificados.Senha = readPassword(options.value("--senha-arquivo"));
     }

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -11,7 +12,7 @@ namespace {
 
 struct Command {
     std::string_view name;
-    int (*run)(const std::vector<std::string>&, const std::string&);
+    int (*run)(const std::vector<std::string>&, const cli::CommandContext&);
     std::string_view usage;
 };
 
@@ -30,7 +31,10 @@ constexpr Command commands[] = {
 };
 
 int usage() {
-    std::fputs("uso: esocial-cli <comando> [argumentos]\n\ncomandos:\n", stderr);
+    std::fputs("uso: esocial-cli [--config PASTA] <comando> [argumentos]\n\n"
+               "As configurações vêm de esocial.ini na pasta do programa, ou na pasta de\n"
+               "--config (ou da variável ESOCIAL_CONFIG_DIR).\n\ncomandos:\n",
+               stderr);
     for (const Command& command : commands) {
         std::fprintf(stderr, "  %.*s\n", static_cast<int>(command.usage.size()),
                      command.usage.data());
@@ -41,18 +45,28 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return usage();
-    const std::string_view name = argv[1];
-    const std::vector<std::string> arguments(argv + 2, argv + argc);
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    const std::string programFolder = cli::programFolder(argv[0]);
+    const char* configured = std::getenv("ESOCIAL_CONFIG_DIR");
+    std::string settingsFolder = configured && *configured ? configured : programFolder;
+    if (arguments.size() >= 2 && arguments[0] == "--config") {
+        settingsFolder = arguments[1];
+        arguments.erase(arguments.begin(), arguments.begin() + 2);
+    }
+    if (arguments.empty()) return usage();
+    const std::string name = arguments.front();
+    arguments.erase(arguments.begin());
+    const cli::CommandContext context{
+        programFolder, settings::SettingsLocation::inFolder(settingsFolder, programFolder)};
     for (const Command& command : commands) {
         if (command.name != name) continue;
         try {
-            return command.run(arguments, cli::programFolder(argv[0]));
+            return command.run(arguments, context);
         } catch (const std::exception& error) {
             std::fprintf(stderr, "%s\n", error.what());
             return 1;
         }
     }
-    std::fprintf(stderr, "comando desconhecido: %s\n\n", argv[1]);
+    std::fprintf(stderr, "comando desconhecido: %s\n\n", name.c_str());
     return usage();
 }

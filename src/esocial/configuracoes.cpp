@@ -15,6 +15,31 @@ void FolderSetting::set(std::string folder) {
     folder_ = std::move(folder);
 }
 
+void TGeralConfeSocial::setSSLLib(TSSLLib library) {
+    sslLib_ = library;
+    switch (library) {
+        case TSSLLib::libOpenSSL:
+            SSLCryptLib = TSSLCryptLib::cryOpenSSL;
+            SSLHttpLib = TSSLHttpLib::httpOpenSSL;
+            SSLXmlSignLib = TSSLXmlSignLib::xsXmlSec;
+            break;
+        case TSSLLib::libCapicom:
+        case TSSLLib::libCapicomSoap:
+            SSLCryptLib = TSSLCryptLib::cryCapicom;
+            SSLHttpLib = TSSLHttpLib::httpWinINet;
+            SSLXmlSignLib = TSSLXmlSignLib::xsMsXmlCapicom;
+            break;
+        case TSSLLib::libWinCrypt:
+            SSLCryptLib = TSSLCryptLib::cryWinCrypt;
+            SSLHttpLib = TSSLHttpLib::httpWinHttp;
+            SSLXmlSignLib = TSSLXmlSignLib::xsLibXml2;
+            break;
+        case TSSLLib::libNone:
+        case TSSLLib::libCustom:
+            break;
+    }
+}
+
 TArquivosConfeSocial::TArquivosConfeSocial(const std::string& programFolder)
     : PathSalvar(FolderSetting(programFolder).get() + "Docs"),
       PathSchemas(FolderSetting(programFolder).get() + "Schemas") {}

@@ -23,7 +23,8 @@ private:
     std::string folder_;
 };
 
-struct TGeralConfeSocial {
+class TGeralConfeSocial {
+public:
     TVersaoeSocial VersaoDF = TVersaoeSocial::veS01_02_00;
     TEmpregador TipoEmpregador = TEmpregador::tePessoaJuridica;
     std::string IdEmpregador;
@@ -34,10 +35,17 @@ struct TGeralConfeSocial {
     bool IdentarXML = false;
     bool ExibirErroSchema = true;
     bool Salvar = true;
-    TSSLLib SSLLib = TSSLLib::libOpenSSL;
     TSSLCryptLib SSLCryptLib = TSSLCryptLib::cryOpenSSL;
     TSSLHttpLib SSLHttpLib = TSSLHttpLib::httpOpenSSL;
     TSSLXmlSignLib SSLXmlSignLib = TSSLXmlSignLib::xsXmlSec;
+
+    // Choosing a security library chooses the cryptography, HTTP and XML-signature libraries
+    // that go with it; libNone and libCustom leave them as they are.
+    TSSLLib SSLLib() const { return sslLib_; }
+    void setSSLLib(TSSLLib library);
+
+private:
+    TSSLLib sslLib_ = TSSLLib::libOpenSSL;
 };
 
 class TArquivosConfeSocial {

@@ -26,6 +26,9 @@ MainScreen::StartResult MainScreen::start(const std::vector<std::string>& argume
 }
 
 void MainScreen::refreshCompanyAndCounters() {
+    if (const auto parameters = payroll::readCompanyParameters(*session_, companyCode_)) {
+        if (companyParametersFound) companyParametersFound(*parameters);
+    }
     if (companyItems_.empty()) fillCompanyBox();
     counters_ = pendingCounterLabels();
     for (CounterLabel& label : counters_) {

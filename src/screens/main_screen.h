@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "payroll/company_parameters.h"
 #include "payroll/connection_strings.h"
 #include "payroll/payroll_session.h"
 #include "payroll/start_arguments.h"
@@ -26,9 +28,14 @@ public:
     // ConnectionError. Later calls after a successful start do nothing.
     StartResult start(const std::vector<std::string>& arguments);
 
-    // Fills the company box the first time, then recounts the pending rows. A failing statement
-    // throws and leaves the counters after it at "[000]".
+    // Hands the company's ESOCIAL_PARAM row, when it has one, to companyParametersFound; fills
+    // the company box the first time; then recounts the pending rows. A failing statement throws
+    // and leaves the counters after it at "[000]".
     void refreshCompanyAndCounters();
+
+    // Takes the company's parameters into the settings (the application wires it to the
+    // settings store: shown on the settings screen, saved and loaded again).
+    std::function<void(const payroll::CompanyParameters&)> companyParametersFound;
 
     // The clerk picks a company in the box: its first 3 characters become the company code.
     void chooseCompany(std::size_t item);

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+
+namespace settings {
+
+// What the settings screen (tela_config) shows: one member per control, named after it. The
+// window binds its widgets to these; LoadSettings and SaveSettings move them between the
+// settings file, the company's parameters and the eSocial component.
+struct SettingsScreen {
+    // "Certificado"
+    int cbSSLLib = 0;
+    int cbCryptLib = 0;
+    int cbHttpLib = 0;
+    int cbXmlSignLib = 0;
+    std::string edtCaminho;
+    std::string edtSenha;  // shown masked
+    std::string edtNumSerie;
+    std::string edtCalcHash;  // text of the hash tool
+    bool ckAssinar = true;
+
+    // "Geral"
+    bool cbxExibirErroSchema = true;
+    std::string edtFormatoAlerta;
+    int cbVersaoDF = 0;
+    bool cbxRetirarAcentos = true;
+    bool ckSalvar = true;
+    std::string edtPathLogs;
+    std::string edtPathSchemas;
+    std::string edtIdEmpregador;
+    std::string edtIdTransmissor;
+    int cbTEmpregador = 0;
+    bool consolida_empresas = false;
+    int rdgOperacao = 0;  // "Inclusão", "Alteração", "Exclusão"; disabled, read by the builders
+    int rgGrupo = 0;      // the send group, set from the event tab
+
+    // "WebService"
+    int rgTipoAmb = 0;  // shown, disabled: events always go to production
+    bool cbxVisualizar = false;
+    bool cbxSalvarSOAP = false;
+    bool cbxAjustarAut = false;
+    std::string edtAguardar = "0";
+    std::string edtTentativas = "5";
+    std::string edtIntervalo = "0";
+    int seTimeOut = 5000;
+    int cbSSLType = 0;
+    bool cbSSLTypeEnabled = false;
+
+    // "Proxy"
+    std::string edtProxyHost;
+    std::string edtProxyPorta;
+    std::string edtProxyUser;
+    std::string edtProxySenha;  // shown masked
+
+    // "Arquivos"
+    bool cbxSalvarArqs = false;
+    bool cbxPastaMensal = false;
+    bool cbxAdicionaLiteral = false;
+    bool cbxEmissaoPatheSocial = false;
+    bool cbxSalvaPathEvento = false;
+    bool cbxSepararPorCNPJ = false;
+    std::string edtPatheSocial;
+    std::string edtPathEvento;
+};
+
+}  // namespace settings

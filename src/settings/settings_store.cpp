@@ -1,0 +1,344 @@
+#include "settings/settings_store.h"
+
+#include <charconv>
+#include <cstdlib>
+
+#include "esocial/esocial_exception.h"
+#include "payroll/payroll_session.h"
+#include "settings/ini_file.h"
+#include "settings/option_lists.h"
+
+namespace settings {
+
+namespace {
+
+namespace fs = std::filesystem;
+using esocial::TeSocialComponent;
+
+// Sections of the settings file.
+constexpr const char* certificado = "Certificado";
+constexpr const char* geral = "Geral";
+constexpr const char* webService = "WebService";
+constexpr const char* proxy = "Proxy";
+constexpr const char* arquivos = "Arquivos";
+
+fs::path userKeyFile() {
+#ifdef _WIN32
+    const char* base = std::getenv("APPDATA");
+    const fs::path folder = base ? fs::path(base) : fs::temp_directory_path();
+#else
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    const fs::path folder = config && *config ? fs::path(config)
+                            : home            ? fs::path(home) / ".config"
+                                              : fs::temp_directory_path();
+#endif
+    return folder / "esocial" / "chave-senhas.bin";
+}
+
+int wholeNumber(const std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end) {
+        throw SettingsConversionError("'" + text + "' não é um valor inteiro válido.");
+    }
+    return value;
+}
+
+// "Aguardar" and "Intervalo" are given in seconds below 1000 and in milliseconds from there on.
+int milliseconds(const std::string& text) {
+    const int value = wholeNumber(text);
+    return value < 1000 ? value * 1000 : value;
+}
+
+template <typename Enum>
+Enum option(int position) {
+    return static_cast<Enum>(position);
+}
+
+// A position outside its list counts as missing.
+int readOption(const IniFile& ini, const char* section, const char* key, OptionList list) {
+    const int position = ini.readInteger(section, key, 0);
+    const auto count = static_cast<int>(optionNames(list).size());
+    return position >= 0 && position < count ? position : 0;
+}
+
+template <typename Enum>
+int position(Enum value) {
+    return static_cast<int>(value);
+}
+
+void readCertificado(const IniFile& ini, const SecretProtector& protector, SettingsScreen& screen) {
+    screen.cbSSLLib = readOption(ini, certificado, "SSLLib", OptionList::SSLLib);
+    screen.cbCryptLib = readOption(ini, certificado, "CryptLib", OptionList::CryptLib);
+    screen.cbHttpLib = readOption(ini, certificado, "HttpLib", OptionList::HttpLib);
+    screen.cbXmlSignLib = readOption(ini, certificado, "XmlSignLib", OptionList::XmlSignLib);
+    screen.edtCaminho = ini.readString(certificado, "Caminho", "");
+    screen.edtSenha = protector.reveal(ini.readString(certificado, "Senha", ""));
+    screen.edtNumSerie = ini.readString(certificado, "NumSerie", "");
+}
+
+void readGeral(const IniFile& ini, SettingsScreen& screen, std::string& consolidationFlag) {
+    screen.cbxExibirErroSchema = ini.readBool(geral, "ExibirErroSchema", true);
+    screen.edtFormatoAlerta = ini.readString(geral, "FormatoAlerta",
+                                             "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.");
+    screen.cbVersaoDF = readOption(ini, geral, "VersaoDF", OptionList::VersaoDF);
+    screen.ckSalvar = ini.readBool(geral, "Salvar", true);
+    screen.cbxRetirarAcentos = ini.readBool(geral, "RetirarAcentos", true);
+    screen.edtIdEmpregador = ini.readString(geral, "IdEmpregador", "");
+    screen.edtIdTransmissor = ini.readString(geral, "IdTransmissor", "");
+    screen.cbTEmpregador = readOption(ini, geral, "TipoEmpregador", OptionList::TEmpregador);
+    consolidationFlag = ini.readString(geral, "Consolidar", "N").substr(0, 1);
+    screen.consolida_empresas = consolidationFlag == "S";
+}
+
+void applyGeral(const SettingsScreen& screen, TeSocialComponent& component) {
+    auto& configuration = component.Configuracoes.Geral;
+    configuration.setSSLLib(option<esocial::TSSLLib>(screen.cbSSLLib));
+    configuration.SSLCryptLib = option<esocial::TSSLCryptLib>(screen.cbCryptLib);
+    configuration.SSLHttpLib = option<esocial::TSSLHttpLib>(screen.cbHttpLib);
+    configuration.SSLXmlSignLib = option<esocial::TSSLXmlSignLib>(screen.cbXmlSignLib);
+    configuration.ExibirErroSchema = screen.cbxExibirErroSchema;
+    configuration.RetirarAcentos = screen.cbxRetirarAcentos;
+    configuration.FormatoAlerta = screen.edtFormatoAlerta;
+    configuration.VersaoDF = option<esocial::TVersaoeSocial>(screen.cbVersaoDF);
+    configuration.Salvar = screen.ckSalvar;
+    configuration.IdEmpregador = screen.edtIdEmpregador;
+    configuration.IdTransmissor = screen.edtIdTransmissor;
+    configuration.TipoEmpregador = option<esocial::TEmpregador>(screen.cbTEmpregador);
+}
+
+void readWebServiceAndProxy(const IniFile& ini, const SecretProtector& protector,
+                            SettingsScreen& screen) {
+    screen.rgTipoAmb = ini.readInteger(webService, "Ambiente", 0);
+    screen.cbxVisualizar = ini.readBool(webService, "Visualizar", false);
+    screen.cbxSalvarSOAP = ini.readBool(webService, "SalvarSOAP", false);
+    screen.cbxAjustarAut = ini.readBool(webService, "AjustarAut", false);
+    screen.edtAguardar = ini.readString(webService, "Aguardar", "0");
+    screen.edtTentativas = ini.readString(webService, "Tentativas", "5");
+    screen.edtIntervalo = ini.readString(webService, "Intervalo", "0");
+    screen.seTimeOut = ini.readInteger(webService, "TimeOut", 5000);
+    screen.cbSSLType = readOption(ini, webService, "SSLType", OptionList::SSLType);
+    screen.edtProxyHost = ini.readString(proxy, "Host", "");
+    screen.edtProxyPorta = ini.readString(proxy, "Porta", "");
+    screen.edtProxyUser = ini.readString(proxy, "User", "");
+    screen.edtProxySenha = protector.reveal(ini.readString(proxy, "Pass", ""));
+}
+
+// An empty edit shows the component's value; a filled one is applied.
+void applyNumber(std::string& edit, int& setting, int (*convert)(const std::string&)) {
+    if (edit.empty()) {
+        edit = std::to_string(setting);
+    } else {
+        setting = convert(edit);
+    }
+}
+
+void applyWebService(SettingsScreen& screen, TeSocialComponent& component) {
+    auto& configuration = component.Configuracoes.WebServices;
+    // Events are always sent to production; the environment box is only shown.
+    configuration.Ambiente = esocial::TAmbiente::taProducao;
+    configuration.Visualizar = screen.cbxVisualizar;
+    configuration.Salvar = screen.cbxSalvarSOAP;
+    configuration.AjustaAguardaConsultaRet = screen.cbxAjustarAut;
+    applyNumber(screen.edtAguardar, configuration.AguardarConsultaRet, milliseconds);
+    applyNumber(screen.edtTentativas, configuration.Tentativas, wholeNumber);
+    applyNumber(screen.edtIntervalo, configuration.IntervaloTentativas, milliseconds);
+    configuration.TimeOut = screen.seTimeOut;
+    configuration.ProxyHost = screen.edtProxyHost;
+    configuration.ProxyPort = screen.edtProxyPorta;
+    configuration.ProxyUser = screen.edtProxyUser;
+    configuration.ProxyPass = screen.edtProxySenha;
+    configuration.SSLType = option<esocial::TSSLType>(screen.cbSSLType);
+}
+
+void readArquivos(const IniFile& ini, const std::string& programFolder, SettingsScreen& screen) {
+    const std::string folder = esocial::FolderSetting(programFolder).get();
+    const auto version = option<esocial::TVersaoeSocial>(screen.cbVersaoDF);
+    screen.edtPathLogs = ini.readString(geral, "PathSalvar", folder + "Logs");
+    screen.edtPathSchemas = ini.readString(geral, "PathSchemas",
+                                           folder + "Schemas/" + std::string(versionName(version)));
+    screen.cbxSalvarArqs = ini.readBool(arquivos, "Salvar", false);
+    screen.cbxPastaMensal = ini.readBool(arquivos, "PastaMensal", false);
+    screen.cbxAdicionaLiteral = ini.readBool(arquivos, "AddLiteral", false);
+    screen.cbxEmissaoPatheSocial = ini.readBool(arquivos, "EmissaoPatheSocial", false);
+    screen.cbxSalvaPathEvento = ini.readBool(arquivos, "SalvarPathEvento", false);
+    screen.cbxSepararPorCNPJ = ini.readBool(arquivos, "SepararPorCNPJ", false);
+    screen.edtPatheSocial = ini.readString(arquivos, "PatheSocial", "");
+    screen.edtPathEvento = ini.readString(arquivos, "PathEvento", "");
+}
+
+void applyArquivos(const SettingsScreen& screen, TeSocialComponent& component) {
+    auto& configuration = component.Configuracoes.Arquivos;
+    configuration.Salvar = screen.cbxSalvarArqs;
+    configuration.setSepararPorMes(screen.cbxPastaMensal);
+    configuration.AdicionarLiteral = screen.cbxAdicionaLiteral;
+    configuration.EmissaoPatheSocial = screen.cbxEmissaoPatheSocial;
+    configuration.SepararPorCNPJ = screen.cbxSepararPorCNPJ;
+    configuration.PathSalvar.set(screen.edtPathLogs);
+    configuration.PathSchemas.set(screen.edtPathSchemas);
+    configuration.PatheSocial.set(screen.edtPatheSocial);
+    // Sent and received files go to the eSocial folder of the day.
+    configuration.PathSalvar.set(component.EventFilesFolder(esocial::localNow().date));
+}
+
+IniFile screenToIni(const SettingsScreen& screen, const SecretProtector& protector,
+                    const std::string& keyFileSetting) {
+    IniFile ini;
+    ini.writeInteger(certificado, "SSLLib", screen.cbSSLLib);
+    ini.writeInteger(certificado, "CryptLib", screen.cbCryptLib);
+    ini.writeInteger(certificado, "HttpLib", screen.cbHttpLib);
+    ini.writeInteger(certificado, "XmlSignLib", screen.cbXmlSignLib);
+    ini.writeString(certificado, "Caminho", screen.edtCaminho);
+    ini.writeString(certificado, "Senha", protector.protect(screen.edtSenha));
+    ini.writeString(certificado, "NumSerie", screen.edtNumSerie);
+    if (!keyFileSetting.empty()) ini.writeString(certificado, "ArquivoChave", keyFileSetting);
+
+    ini.writeBool(geral, "AtualizarXML", screen.ckSalvar);
+    ini.writeBool(geral, "ExibirErroSchema", screen.cbxExibirErroSchema);
+    ini.writeString(geral, "FormatoAlerta", screen.edtFormatoAlerta);
+    ini.writeInteger(geral, "VersaoDF", screen.cbVersaoDF);
+    ini.writeBool(geral, "RetirarAcentos", screen.cbxRetirarAcentos);
+    ini.writeBool(geral, "Salvar", screen.ckSalvar);
+    ini.writeString(geral, "PathSalvar", screen.edtPathLogs);
+    ini.writeString(geral, "PathSchemas", screen.edtPathSchemas);
+    ini.writeString(geral, "IdEmpregador", screen.edtIdEmpregador);
+    ini.writeString(geral, "IdTransmissor", screen.edtIdTransmissor);
+    ini.writeInteger(geral, "TipoEmpregador", screen.cbTEmpregador);
+    ini.writeString(geral, "Consolidar", screen.consolida_empresas ? "S" : "N");
+
+    ini.writeInteger(webService, "Ambiente", screen.rgTipoAmb);
+    ini.writeBool(webService, "Visualizar", screen.cbxVisualizar);
+    ini.writeBool(webService, "SalvarSOAP", screen.cbxSalvarSOAP);
+    ini.writeBool(webService, "AjustarAut", screen.cbxAjustarAut);
+    ini.writeString(webService, "Aguardar", screen.edtAguardar);
+    ini.writeString(webService, "Tentativas", screen.edtTentativas);
+    ini.writeString(webService, "Intervalo", screen.edtIntervalo);
+    ini.writeInteger(webService, "TimeOut", screen.seTimeOut);
+    ini.writeInteger(webService, "SSLType", screen.cbSSLType);
+
+    ini.writeString(proxy, "Host", screen.edtProxyHost);
+    ini.writeString(proxy, "Porta", screen.edtProxyPorta);
+    ini.writeString(proxy, "User", screen.edtProxyUser);
+    ini.writeString(proxy, "Pass", protector.protect(screen.edtProxySenha));
+
+    ini.writeBool(arquivos, "Salvar", screen.cbxSalvarArqs);
+    ini.writeBool(arquivos, "PastaMensal", screen.cbxPastaMensal);
+    ini.writeBool(arquivos, "AddLiteral", screen.cbxAdicionaLiteral);
+    ini.writeBool(arquivos, "EmissaoPatheSocial", screen.cbxEmissaoPatheSocial);
+    ini.writeBool(arquivos, "SalvarPathEvento", screen.cbxSalvaPathEvento);
+    ini.writeBool(arquivos, "SepararPorCNPJ", screen.cbxSepararPorCNPJ);
+    ini.writeString(arquivos, "PatheSocial", screen.edtPatheSocial);
+    ini.writeString(arquivos, "PathEvento", screen.edtPathEvento);
+    return ini;
+}
+
+}  // namespace
+
+SettingsLocation SettingsLocation::inFolder(const std::string& folder,
+                                            const std::string& programFolder) {
+    return {fs::path(folder) / "esocial.ini", userKeyFile(), programFolder};
+}
+
+SettingsStore::SettingsStore(SettingsLocation location) : location_(std::move(location)) {}
+
+namespace {
+
+// The key file may be moved by the settings (to share one key between workstations).
+SecretProtector protectorFor(const IniFile& ini, const fs::path& defaultKeyFile) {
+    const std::string configured = ini.readString(certificado, "ArquivoChave", "");
+    return SecretProtector(configured.empty() ? defaultKeyFile : fs::path(configured));
+}
+
+}  // namespace
+
+void SettingsStore::LoadSettings(SettingsScreen& screen, TeSocialComponent& component,
+                                 std::string& consolidationFlag) const {
+    const IniFile ini = IniFile::load(location_.settingsFile);
+    const SecretProtector protector = protectorFor(ini, location_.keyFile);
+    readCertificado(ini, protector, screen);
+    auto& certificates = component.Configuracoes.Certificados;
+    certificates.ArquivoPFX = screen.edtCaminho;
+    certificates.Senha = screen.edtSenha;
+    certificates.NumeroSerie = screen.edtNumSerie;
+
+    readGeral(ini, screen, consolidationFlag);
+    component.UnloadCertificate();
+    applyGeral(screen, component);
+    SyncLibraryCombos(screen, component);
+
+    readWebServiceAndProxy(ini, protector, screen);
+    applyWebService(screen, component);
+
+    readArquivos(ini, location_.programFolder, screen);
+    applyArquivos(screen, component);
+}
+
+void SettingsStore::SaveSettings(const SettingsScreen& screen, payroll::PayrollSession* session,
+                                 const std::string& companyCode) const {
+    const IniFile previous = IniFile::load(location_.settingsFile);
+    const SecretProtector protector = protectorFor(previous, location_.keyFile);
+    screenToIni(screen, protector, previous.readString(certificado, "ArquivoChave", ""))
+        .save(location_.settingsFile);
+    if (session != nullptr) {
+        payroll::saveCompanyParameters(*session, companyCode, companyParameters(screen));
+    }
+}
+
+payroll::CompanyParameters SettingsStore::companyParameters(const SettingsScreen& screen) const {
+    const IniFile ini = IniFile::load(location_.settingsFile);
+    return {screen.edtIdEmpregador,
+            screen.edtIdTransmissor,
+            screen.edtNumSerie,
+            screen.edtCalcHash,
+            protectorFor(ini, location_.keyFile).protect(screen.edtSenha),
+            screen.edtPatheSocial,
+            screen.edtPathEvento};
+}
+
+void SettingsStore::showCompanyParameters(const payroll::CompanyParameters& parameters,
+                                          SettingsScreen& screen) const {
+    const IniFile ini = IniFile::load(location_.settingsFile);
+    screen.edtIdEmpregador = parameters.employerId;
+    screen.edtIdTransmissor = parameters.transmitterId;
+    screen.edtNumSerie = parameters.certificateSerial;
+    screen.edtCalcHash = parameters.hashText;
+    screen.edtSenha = protectorFor(ini, location_.keyFile).reveal(parameters.certificatePassword);
+    screen.edtPatheSocial = parameters.esocialFolder;
+    screen.edtPathEvento = parameters.eventFolder;
+}
+
+void SettingsStore::SyncLibraryCombos(SettingsScreen& screen, const TeSocialComponent& component) {
+    const auto& configuration = component.Configuracoes.Geral;
+    screen.cbSSLLib = position(configuration.SSLLib());
+    screen.cbCryptLib = position(configuration.SSLCryptLib);
+    screen.cbHttpLib = position(configuration.SSLHttpLib);
+    screen.cbXmlSignLib = position(configuration.SSLXmlSignLib);
+    screen.cbSSLTypeEnabled = configuration.SSLHttpLib == esocial::TSSLHttpLib::httpWinHttp ||
+                              configuration.SSLHttpLib == esocial::TSSLHttpLib::httpOpenSSL;
+}
+
+void SettingsStore::chooseLibrary(SettingsScreen& screen, TeSocialComponent& component,
+                                  LibraryList list, int item) {
+    static constexpr OptionList lists[] = {OptionList::SSLLib, OptionList::CryptLib,
+                                           OptionList::HttpLib, OptionList::XmlSignLib};
+    auto& configuration = component.Configuracoes.Geral;
+    if (item >= 0 && item < static_cast<int>(optionNames(lists[position(list)]).size())) {
+        switch (list) {
+            case LibraryList::SSLLib: configuration.setSSLLib(option<esocial::TSSLLib>(item)); break;
+            case LibraryList::CryptLib:
+                configuration.SSLCryptLib = option<esocial::TSSLCryptLib>(item);
+                break;
+            case LibraryList::HttpLib:
+                configuration.SSLHttpLib = option<esocial::TSSLHttpLib>(item);
+                break;
+            case LibraryList::XmlSignLib:
+                configuration.SSLXmlSignLib = option<esocial::TSSLXmlSignLib>(item);
+                break;
+        }
+    }
+    SyncLibraryCombos(screen, component);
+}
+
+}  // namespace settings

@@ -1,0 +1,216 @@
+#include "settings/settings_store.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "settings/ini_file.h"
+
+namespace fs = std::filesystem;
+using esocial::TeSocialComponent;
+using settings::SettingsScreen;
+using settings::SettingsStore;
+
+namespace {
+
+class SettingsStoreTest : public testing::Test {
+protected:
+    SettingsStoreTest()
+        : folder_(fs::temp_directory_path() /
+                  ("esocial-settings-" +
+                   std::to_string(testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   testing::UnitTest::GetInstance()->current_test_info()->name())),
+          store_({folder_ / "esocial.ini", folder_ / "chave.bin", (folder_ / "programa").string()}),
+          component_((folder_ / "programa").string()) {
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    ~SettingsStoreTest() override { fs::remove_all(folder_); }
+
+    void writeSettings(const std::string& text) { std::ofstream(folder_ / "esocial.ini") << text; }
+
+    std::string settingsText() const {
+        std::ifstream file(folder_ / "esocial.ini");
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    void load() { store_.LoadSettings(screen_, component_, consolidation_); }
+
+    fs::path folder_;
+    SettingsStore store_;
+    TeSocialComponent component_;
+    SettingsScreen screen_;
+    std::string consolidation_ = "N";
+};
+
+TEST_F(SettingsStoreTest, WithoutASettingsFileTheDefaultsApply) {
+    load();
+    const std::string programa = (folder_ / "programa").string() + "/";
+    EXPECT_EQ(component_.Configuracoes.Geral.VersaoDF, esocial::TVersaoeSocial::ve02_04_01);
+    EXPECT_EQ(screen_.edtPathSchemas, programa + "Schemas/ve02_04_01");
+    EXPECT_EQ(component_.Configuracoes.Arquivos.PathSchemas.get(), programa + "Schemas/ve02_04_01/");
+    EXPECT_EQ(screen_.edtPathLogs, programa + "Logs");
+    EXPECT_EQ(component_.Configuracoes.Arquivos.PathSalvar.get(), programa + "Logs/");
+    EXPECT_TRUE(component_.Configuracoes.Geral.ExibirErroSchema);
+    EXPECT_EQ(component_.Configuracoes.Geral.FormatoAlerta,
+              "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.");
+    EXPECT_EQ(component_.Configuracoes.WebServices.TimeOut, 5000);
+    EXPECT_EQ(component_.Configuracoes.WebServices.Tentativas, 5);
+    EXPECT_EQ(consolidation_, "N");
+}
+
+TEST_F(SettingsStoreTest, WaitsBelow1000AreSecondsAndTheRestMilliseconds) {
+    const struct {
+        const char* aguardar;
+        int milliseconds;
+    } cases[] = {{"5", 5000}, {"1500", 1500}, {"999", 999000}, {"0", 0}};
+    for (const auto& expected : cases) {
+        writeSettings(std::string("[WebService]\nAguardar=") + expected.aguardar +
+                      "\nIntervalo=" + expected.aguardar + "\n");
+        load();
+        EXPECT_EQ(component_.Configuracoes.WebServices.AguardarConsultaRet, expected.milliseconds);
+        EXPECT_EQ(component_.Configuracoes.WebServices.IntervaloTentativas, expected.milliseconds);
+    }
+}
+
+TEST_F(SettingsStoreTest, AnEmptyCountShowsTheComponentsValue) {
+    writeSettings("[WebService]\nTentativas=\nAguardar=\n");
+    component_.Configuracoes.WebServices.Tentativas = 7;
+    load();
+    EXPECT_EQ(screen_.edtTentativas, "7");
+    EXPECT_EQ(screen_.edtAguardar, "0");
+    EXPECT_EQ(component_.Configuracoes.WebServices.Tentativas, 7);
+}
+
+TEST_F(SettingsStoreTest, ANonNumericWaitStopsTheRestOfTheLoad) {
+    writeSettings("[WebService]\nAguardar=abc\n[Arquivos]\nSepararPorCNPJ=1\n");
+    EXPECT_THROW(load(), settings::SettingsConversionError);
+    EXPECT_FALSE(component_.Configuracoes.Arquivos.SepararPorCNPJ);
+}
+
+TEST_F(SettingsStoreTest, ConsolidationTakesTheFirstCharacterAndTheEnvironmentIsAlwaysProduction) {
+    writeSettings("[Geral]\nConsolidar=XYZ\n[WebService]\nAmbiente=1\n");
+    load();
+    EXPECT_EQ(consolidation_, "X");
+    EXPECT_FALSE(screen_.consolida_empresas);
+    EXPECT_EQ(screen_.rgTipoAmb, 1);
+    EXPECT_EQ(component_.Configuracoes.WebServices.Ambiente, esocial::TAmbiente::taProducao);
+
+    writeSettings("[Geral]\nConsolidar=S\n");
+    load();
+    EXPECT_EQ(consolidation_, "S");
+    EXPECT_TRUE(screen_.consolida_empresas);
+}
+
+TEST_F(SettingsStoreTest, EveryKeyComesBackAsSavedAndPasswordsNeverInClear) {
+    screen_.cbSSLLib = 1;
+    screen_.cbCryptLib = 1;
+    screen_.cbHttpLib = 3;
+    screen_.cbXmlSignLib = 1;
+    screen_.edtCaminho = "/certificados/empresa.pfx";
+    screen_.edtSenha = "senha-do-certificado";
+    screen_.edtNumSerie = "0A1B2C";
+    screen_.cbxExibirErroSchema = false;
+    screen_.edtFormatoAlerta = "%TAG%: %MSG%";
+    screen_.cbVersaoDF = 5;
+    screen_.cbxRetirarAcentos = false;
+    screen_.ckSalvar = false;
+    screen_.edtPathLogs = (folder_ / "logs").string();
+    screen_.edtPathSchemas = (folder_ / "schemas").string();
+    screen_.edtIdEmpregador = "12345678000190";
+    screen_.edtIdTransmissor = "98765432000155";
+    screen_.cbTEmpregador = 2;
+    screen_.consolida_empresas = true;
+    screen_.rgTipoAmb = 1;
+    screen_.cbxVisualizar = true;
+    screen_.cbxSalvarSOAP = true;
+    screen_.cbxAjustarAut = true;
+    screen_.edtAguardar = "10";
+    screen_.edtTentativas = "3";
+    screen_.edtIntervalo = "2000";
+    screen_.seTimeOut = 30000;
+    screen_.cbSSLType = 5;
+    screen_.edtProxyHost = "proxy.local";
+    screen_.edtProxyPorta = "3128";
+    screen_.edtProxyUser = "rh";
+    screen_.edtProxySenha = "senha-do-proxy";
+    screen_.cbxSalvarArqs = true;
+    screen_.cbxPastaMensal = true;
+    screen_.cbxAdicionaLiteral = true;
+    screen_.cbxEmissaoPatheSocial = true;
+    screen_.cbxSalvaPathEvento = true;
+    screen_.cbxSepararPorCNPJ = true;
+    screen_.edtPatheSocial = (folder_ / "esocial").string();
+    screen_.edtPathEvento = (folder_ / "eventos").string();
+    store_.SaveSettings(screen_, nullptr, "001");
+
+    const std::string text = settingsText();
+    EXPECT_EQ(text.find("senha-do"), std::string::npos) << text;
+    EXPECT_NE(text.find("AtualizarXML=0"), std::string::npos);
+    EXPECT_LT(text.find("[Certificado]"), text.find("[Geral]"));
+    EXPECT_LT(text.find("[WebService]"), text.find("[Proxy]"));
+
+    SettingsScreen loaded;
+    store_.LoadSettings(loaded, component_, consolidation_);
+    settings::SettingsScreen expected = screen_;
+    EXPECT_EQ(loaded.edtSenha, expected.edtSenha);
+    EXPECT_EQ(loaded.edtProxySenha, expected.edtProxySenha);
+    EXPECT_EQ(loaded.edtFormatoAlerta, expected.edtFormatoAlerta);
+    EXPECT_EQ(loaded.cbVersaoDF, expected.cbVersaoDF);
+    EXPECT_EQ(loaded.cbTEmpregador, expected.cbTEmpregador);
+    EXPECT_EQ(loaded.edtAguardar, expected.edtAguardar);
+    EXPECT_EQ(loaded.edtIntervalo, expected.edtIntervalo);
+    EXPECT_EQ(loaded.seTimeOut, expected.seTimeOut);
+    EXPECT_EQ(loaded.cbSSLType, expected.cbSSLType);
+    EXPECT_EQ(loaded.edtPatheSocial, expected.edtPatheSocial);
+    EXPECT_EQ(loaded.edtPathEvento, expected.edtPathEvento);
+    EXPECT_EQ(loaded.cbxSalvaPathEvento, expected.cbxSalvaPathEvento);
+    EXPECT_TRUE(loaded.consolida_empresas);
+    EXPECT_EQ(consolidation_, "S");
+
+    const auto& configuration = component_.Configuracoes;
+    EXPECT_EQ(configuration.Certificados.Senha, "senha-do-certificado");
+    EXPECT_EQ(configuration.Geral.VersaoDF, esocial::TVersaoeSocial::veS01_02_00);
+    EXPECT_EQ(configuration.Geral.TipoEmpregador, esocial::TEmpregador::tePessoaFisica);
+    EXPECT_EQ(configuration.WebServices.AguardarConsultaRet, 10000);
+    EXPECT_EQ(configuration.WebServices.IntervaloTentativas, 2000);
+    EXPECT_EQ(configuration.WebServices.Tentativas, 3);
+    EXPECT_EQ(configuration.WebServices.ProxyPass, "senha-do-proxy");
+    EXPECT_EQ(configuration.WebServices.SSLType, esocial::TSSLType::LT_TLSv1_2);
+    EXPECT_TRUE(configuration.Arquivos.SepararPorCNPJ);
+    EXPECT_TRUE(configuration.Arquivos.AdicionarLiteral);
+    EXPECT_EQ(configuration.Arquivos.PathSchemas.get(), (folder_ / "schemas").string() + "/");
+    // Files are saved in the eSocial folder of the day: CNPJ, month and literal levels.
+    EXPECT_TRUE(configuration.Arquivos.PathSalvar.get().starts_with(
+        (folder_ / "esocial" / "12345678000190").string() + "/"));
+    EXPECT_TRUE(configuration.Arquivos.PathSalvar.get().ends_with("/eSocial/"));
+}
+
+TEST_F(SettingsStoreTest, AProtectedPasswordThatDoesNotOpenIsAClearError) {
+    writeSettings("[Certificado]\nSenha=ENC1:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\n");
+    EXPECT_THROW(load(), settings::SecretError);
+}
+
+TEST_F(SettingsStoreTest, ChoosingALibraryShowsTheComponentsChoicesAgain) {
+    load();
+    SettingsStore::chooseLibrary(screen_, component_, SettingsStore::LibraryList::SSLLib, 1);
+    EXPECT_EQ(screen_.cbCryptLib, 1);  // cryOpenSSL
+    EXPECT_EQ(screen_.cbHttpLib, 3);   // httpOpenSSL
+    EXPECT_EQ(screen_.cbXmlSignLib, 1);
+    EXPECT_TRUE(screen_.cbSSLTypeEnabled);
+
+    SettingsStore::chooseLibrary(screen_, component_, SettingsStore::LibraryList::SSLLib, 0);
+    EXPECT_EQ(screen_.cbSSLLib, 0);
+    EXPECT_EQ(screen_.cbCryptLib, 1);
+
+    SettingsStore::chooseLibrary(screen_, component_, SettingsStore::LibraryList::HttpLib, 99);
+    EXPECT_EQ(screen_.cbHttpLib, 3);
+    SettingsStore::chooseLibrary(screen_, component_, SettingsStore::LibraryList::HttpLib, 1);
+    EXPECT_FALSE(screen_.cbSSLTypeEnabled);
+}
+
+}  // namespace
