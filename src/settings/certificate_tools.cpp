@@ -1,0 +1,113 @@
+#include "settings/certificate_tools.h"
+
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+#include <openssl/evp.h>
+
+#include "esocial/certificate_store.h"
+#include "esocial/esocial_exception.h"
+
+namespace settings {
+
+namespace {
+
+const esocial::Certificate& configured(esocial::TeSocialComponent& component) {
+    return component.Certificate()->certificate();
+}
+
+std::string base64(const unsigned char* data, std::size_t size) {
+    std::string text(4 * ((size + 2) / 3) + 1, '\0');
+    const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), data,
+                                       static_cast<int>(size));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+using DigestContext = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
+
+}  // namespace
+
+std::string displayDate(esocial::Certificate::Clock::time_point moment) {
+    const std::time_t time = esocial::Certificate::Clock::to_time_t(moment);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &time);
+#else
+    localtime_r(&time, &local);
+#endif
+    char text[48];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d", local.tm_mday, local.tm_mon + 1,
+                  local.tm_year + 1900);
+    return text;
+}
+
+std::string validityMessage(esocial::TeSocialComponent& component) {
+    return displayDate(configured(component).notAfter());
+}
+
+std::string serialNumberMessage(esocial::TeSocialComponent& component) {
+    return configured(component).serialNumber();
+}
+
+std::string subjectMessage(esocial::TeSocialComponent& component) {
+    const auto& certificate = configured(component);
+    return certificate.subjectName() + "\n\nRazão Social: " + certificate.companyName();
+}
+
+std::string cnpjMessage(esocial::TeSocialComponent& component) {
+    return configured(component).cnpj();
+}
+
+std::string issuerMessage(esocial::TeSocialComponent& component) {
+    const auto& certificate = configured(component);
+    return certificate.issuerName() + "\n\nCertificadora: " + certificate.certifyingAuthority();
+}
+
+std::string hashText(esocial::TeSocialComponent& component, const std::string& text, bool sign) {
+    if (!sign) {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int size = 0;
+        if (EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr) != 1) {
+            throw esocial::EeSocialException("Falha ao calcular o resumo SHA-256.");
+        }
+        return base64(digest, size);
+    }
+    const auto certificate = component.Certificate();
+    DigestContext context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    std::size_t size = 0;
+    if (!context ||
+        EVP_DigestSignInit(context.get(), nullptr, EVP_sha256(), nullptr,
+                           certificate->privateKey()) != 1 ||
+        EVP_DigestSign(context.get(), nullptr, &size,
+                       reinterpret_cast<const unsigned char*>(text.data()), text.size()) != 1) {
+        throw esocial::EeSocialException("Falha ao assinar o texto com o certificado.");
+    }
+    std::vector<unsigned char> signature(size);
+    if (EVP_DigestSign(context.get(), signature.data(), &size,
+                       reinterpret_cast<const unsigned char*>(text.data()), text.size()) != 1) {
+        throw esocial::EeSocialException("Falha ao assinar o texto com o certificado.");
+    }
+    return base64(signature.data(), size);
+}
+
+std::vector<std::string> describeCertificate(const std::string& pemText) {
+    const auto certificate = esocial::Certificate::fromPem(pemText);
+    return {certificate.issuerName(), certificate.companyName(), certificate.cnpj(),
+            certificate.subjectName(), certificate.serialNumber()};
+}
+
+std::vector<CertificateChoice> certificateChoices(const esocial::TeSocialComponent& component) {
+    const auto& settings = component.Configuracoes.Certificados;
+    std::vector<CertificateChoice> choices;
+    const esocial::CertificateStore store(settings.PastaRepositorio.get(), settings.Senha);
+    for (const auto& certificate : store.certificates()) {
+        if (certificate.cnpj().empty()) continue;
+        choices.push_back({certificate.serialNumber(), certificate.companyName(), certificate.cnpj(),
+                           displayDate(certificate.notAfter()), certificate.certifyingAuthority()});
+    }
+    return choices;
+}
+
+}  // namespace settings
