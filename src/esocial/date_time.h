@@ -1,6 +1,7 @@
 #pragma once
 
 #include <compare>
+#include <ctime>
 #include <string>
 
 namespace esocial {
@@ -26,7 +27,8 @@ struct DateTime {
     auto operator<=>(const DateTime&) const = default;
 };
 
-// The local date and time of the workstation now.
+// The local date and time of the workstation now, and of a moment.
 DateTime localNow();
+DateTime localDateTime(std::time_t moment);
 
 }  // namespace esocial

@@ -1,7 +1,6 @@
 #include "settings/certificate_tools.h"
 
 #include <cstdio>
-#include <ctime>
 #include <memory>
 
 #include <openssl/evp.h>
@@ -30,16 +29,10 @@ using DigestContext = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
 }  // namespace
 
 std::string displayDate(esocial::Certificate::Clock::time_point moment) {
-    const std::time_t time = esocial::Certificate::Clock::to_time_t(moment);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &time);
-#else
-    localtime_r(&time, &local);
-#endif
+    const esocial::Date date =
+        esocial::localDateTime(esocial::Certificate::Clock::to_time_t(moment)).date;
     char text[48];
-    std::snprintf(text, sizeof text, "%02d/%02d/%04d", local.tm_mday, local.tm_mon + 1,
-                  local.tm_year + 1900);
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d", date.day, date.month, date.year);
     return text;
 }
 
