@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 
 #include "esocial/esocial_exception.h"
@@ -11,10 +10,12 @@
 #include "support/sample_events.h"
 #include "support/shared_folder.h"
 #include "support/test_certificates.h"
+#include "support/xmlsec1_tool.h"
 
 using namespace esocial;
 using test_support::sampleExclusionEvent;
 using test_support::sharedTestCertificates;
+using test_support::xmlsec1Verifies;
 
 namespace {
 
@@ -39,23 +40,8 @@ class XmlSignerTest : public testing::Test {
             SigningCertificate::fromPkcs12File(id.pfx, sharedTestCertificates().password()));
     }
 
-    // Runs the xmlsec1 command-line tool, its output kept in a log beside the certificates.
-    static int xmlsec1(const std::string& arguments) {
-        auto log = sharedTestCertificates().folder() / "xmlsec1.log";
-        return std::system(("xmlsec1 " + arguments + " > \"" + log.string() + "\" 2>&1").c_str());
-    }
-
-    // The independent check: xmlsec1 trusting only the test CA.
-    static bool xmlsec1Verifies(const std::string& document) {
-        const auto& certificates = sharedTestCertificates();
-        auto file = certificates.folder() / "assinado.xml";
-        std::ofstream(file, std::ios::binary) << document;
-        return xmlsec1("--verify --enabled-reference-uris empty --trusted-pem \"" +
-                       certificates.caPem().string() + "\" \"" + file.string() + "\"") == 0;
-    }
-
     void SetUp() override {
-        ASSERT_EQ(xmlsec1("--version"), 0)
+        ASSERT_TRUE(test_support::xmlsec1Available())
             << "the xmlsec1 command-line tool is required (Debian package xmlsec1)";
     }
 
