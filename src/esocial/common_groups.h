@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "esocial/event_kinds.h"
+#include "esocial/value_tree.h"
+
 namespace esocial {
 
 // The application that issued an event; written "1", "2", "3", "4", "8", "9", "22".
@@ -74,5 +77,12 @@ struct TIdePeriodo {
     std::string iniValid;  // "yyyy-mm"
     std::string fimValid;
 };
+
+// The identification groups written into an event's content. ideVinculo leaves out nisTrab in
+// S-2231, codCateg in S-2206, S-2231 and S-2299, and in S-2206 the matricula of categories
+// without an employment contract.
+void setIdeVinculo(ValueGroup& ideVinculo, const TIdeVinculo& values, TTipoEvento kind);
+void setIdeTrabalhador(ValueGroup& ideTrabalhador, const TIdeTrabalhador& values);
+void setIdePeriodo(ValueGroup& period, const TIdePeriodo& values);
 
 }  // namespace esocial
