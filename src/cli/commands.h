@@ -18,5 +18,6 @@ int runCountersCommand(const std::vector<std::string>& arguments, const CommandC
 int runDemoDatabaseCommand(const std::vector<std::string>& arguments,
                            const CommandContext& context);
 int runDocumentCommand(const std::vector<std::string>& arguments, const CommandContext& context);
+int runAnswerCommand(const std::vector<std::string>& arguments, const CommandContext& context);
 
 }  // namespace cli

@@ -28,6 +28,10 @@ constexpr Command commands[] = {
      "      --senha-arquivo ARQUIVO|-] [--saida PASTA] [--regerar]\n"
      "      assina o que não estiver assinado, valida cada evento no esquema da sua versão e\n"
      "      grava os documentos assinados; --regerar reescreve cada evento pelos leiautes antes"},
+    {"resposta", cli::runAnswerCommand,
+     "resposta <retorno.xml>\n"
+     "      mostra o que um retorno salvo dos serviços do eSocial (envio, consulta do lote,\n"
+     "      identificadores ou download), com ou sem o envelope SOAP, traz, totalizadores inclusive"},
 };
 
 int usage() {
