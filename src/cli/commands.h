@@ -18,6 +18,12 @@ int runCountersCommand(const std::vector<std::string>& arguments, const CommandC
 int runDemoDatabaseCommand(const std::vector<std::string>& arguments,
                            const CommandContext& context);
 int runDocumentCommand(const std::vector<std::string>& arguments, const CommandContext& context);
+int runSendBatchCommand(const std::vector<std::string>& arguments, const CommandContext& context);
+int runConsultBatchCommand(const std::vector<std::string>& arguments,
+                           const CommandContext& context);
+int runIdentifiersCommand(const std::vector<std::string>& arguments,
+                          const CommandContext& context);
+int runDownloadCommand(const std::vector<std::string>& arguments, const CommandContext& context);
 int runAnswerCommand(const std::vector<std::string>& arguments, const CommandContext& context);
 
 }  // namespace cli

@@ -28,6 +28,21 @@ constexpr Command commands[] = {
      "      --senha-arquivo ARQUIVO|-] [--saida PASTA] [--regerar]\n"
      "      assina o que não estiver assinado, valida cada evento no esquema da sua versão e\n"
      "      grava os documentos assinados; --regerar reescreve cada evento pelos leiautes antes"},
+    {"lote-enviar", cli::runSendBatchCommand,
+     "lote-enviar <grupo> <arquivo.xml>...\n"
+     "      assina o que não estiver assinado, valida e envia os eventos num lote do grupo\n"
+     "      (1 tabelas e iniciais, 2 não periódicos, 3 periódicos); mostra o retorno e o protocolo"},
+    {"lote-consultar", cli::runConsultBatchCommand,
+     "lote-consultar <protocolo>\n"
+     "      consulta o processamento de um lote: situação, recibos, ocorrências e totalizadores"},
+    {"identificadores", cli::runIdentifiersCommand,
+     "identificadores empregador <inscricao> --evento S-1200 --periodo AAAA-MM\n"
+     "      | tabela <inscricao> --evento S-1010 [--chave TEXTO] [--inicio D] [--fim D]\n"
+     "      | trabalhador <inscricao> --cpf CPF --inicio D --fim D   (D: AAAA-MM-DDTHH:MM:SS)\n"
+     "      consulta os identificadores e recibos dos eventos enviados"},
+    {"download", cli::runDownloadCommand,
+     "download --id ID | --recibo RECIBO [--inscricao N]\n"
+     "      baixa um evento enviado, pelo identificador ou pelo número do recibo"},
     {"resposta", cli::runAnswerCommand,
      "resposta <retorno.xml>\n"
      "      mostra o que um retorno salvo dos serviços do eSocial (envio, consulta do lote,\n"

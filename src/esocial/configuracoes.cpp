@@ -42,7 +42,8 @@ void TGeralConfeSocial::setSSLLib(TSSLLib library) {
 
 TArquivosConfeSocial::TArquivosConfeSocial(const std::string& programFolder)
     : PathSalvar(FolderSetting(programFolder).get() + "Docs"),
-      PathSchemas(FolderSetting(programFolder).get() + "Schemas") {}
+      PathSchemas(FolderSetting(programFolder).get() + "Schemas"),
+      IniServicos(FolderSetting(programFolder).get() + "eSocialServicos.ini") {}
 
 void TArquivosConfeSocial::setSepararPorMes(bool on) {
     separarPorMes_ = on;

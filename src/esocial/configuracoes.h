@@ -60,6 +60,8 @@ public:
     FolderSetting PathSalvar;
     FolderSetting PathSchemas;
     FolderSetting PatheSocial;
+    // The table of the web-service addresses; when the file is missing the built-in one is used.
+    std::string IniServicos;
 
     // Days are kept in monthly folders: switching days on switches months on, switching
     // months off switches days off.
@@ -87,6 +89,9 @@ struct TWebServicesConfeSocial {
     std::string ProxyUser;
     std::string ProxyPass;
     TSSLType SSLType = TSSLType::LT_TLSv1_2;
+    // PEM certificates trusted for the services' TLS besides the system store (the ICP-Brasil
+    // chain); the server's certificate is always verified.
+    std::string ArquivoCA;
 };
 
 struct TCertificadosConfeSocial {
@@ -94,6 +99,8 @@ struct TCertificadosConfeSocial {
     std::string Senha;
     std::string NumeroSerie;
     FolderSetting PastaRepositorio;  // the certificate store: a folder of PKCS#12 and PEM files
+    // Refuse to call the services with an expired certificate, before anything is posted.
+    bool VerificarValidade = true;
 };
 
 // The component's configuration, with the defaults of a freshly created component.

@@ -1,5 +1,7 @@
 #include "esocial/esocial_component.h"
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 
 #include "esocial/esocial_exception.h"
@@ -8,6 +10,25 @@
 namespace esocial {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// DD/MM/YYYY of a moment, by the calendar of UTC, in which certificates state their validity.
+std::string displayDate(Certificate::Clock::time_point moment) {
+    const std::chrono::year_month_day date{std::chrono::floor<std::chrono::days>(moment)};
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u/%02u/%04d", static_cast<unsigned>(date.day()),
+                  static_cast<unsigned>(date.month()), static_cast<int>(date.year()));
+    return text;
+}
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+}  // namespace
 
 TeSocialComponent::TeSocialComponent(const std::string& programFolder)
     : Configuracoes(programFolder), eventos_(*this) {}
@@ -83,6 +104,106 @@ std::string TeSocialComponent::EventFilesFolder(const Date& date) {
         }
     }
     return eventFolders_.folderFor(Configuracoes.Arquivos, date, employer, certificateCnpj);
+}
+
+bool TeSocialComponent::SendBatch(int grupo) { return webServices_.EnvioLote.Enviar(grupo); }
+
+bool TeSocialComponent::ConsultBatch(const std::string& protocolo) {
+    return webServices_.ConsultaLote.Consultar(protocolo);
+}
+
+bool TeSocialComponent::ConsultIdentifiersByEmployer(const std::string& nrInsc,
+                                                     TTipoEvento tipoEvento, const Date& periodo) {
+    TConsultaIdentEventosPedido pedido;
+    pedido.tipo = TTipoConsultaIdent::tciEmpregador;
+    pedido.nrInsc = nrInsc;
+    pedido.tipoEvento = tipoEvento;
+    pedido.perApur = {periodo.year, periodo.month, 1};
+    return webServices_.ConsultaIdentEventos.Consultar(pedido);
+}
+
+bool TeSocialComponent::ConsultIdentifiersByTable(const std::string& nrInsc,
+                                                  TTipoEvento tipoEvento, const std::string& chave,
+                                                  const DateTime& inicio, const DateTime& fim) {
+    TConsultaIdentEventosPedido pedido;
+    pedido.tipo = TTipoConsultaIdent::tciTabela;
+    pedido.nrInsc = nrInsc;
+    pedido.tipoEvento = tipoEvento;
+    pedido.chEvt = chave;
+    pedido.dtIni = inicio;
+    pedido.dtFim = fim;
+    return webServices_.ConsultaIdentEventos.Consultar(pedido);
+}
+
+bool TeSocialComponent::ConsultIdentifiersByWorker(const std::string& nrInsc,
+                                                   const std::string& cpfTrabalhador,
+                                                   const DateTime& inicio, const DateTime& fim) {
+    TConsultaIdentEventosPedido pedido;
+    pedido.tipo = TTipoConsultaIdent::tciTrabalhador;
+    pedido.nrInsc = nrInsc;
+    pedido.cpfTrab = cpfTrabalhador;
+    pedido.dtIni = inicio;
+    pedido.dtFim = fim;
+    return webServices_.ConsultaIdentEventos.Consultar(pedido);
+}
+
+bool TeSocialComponent::DownloadEvents(const std::string& nrInsc, const std::string& id,
+                                       const std::string& nrRecibo) {
+    return webServices_.DownloadEventos.Baixar({nrInsc, trimmed(id), trimmed(nrRecibo)});
+}
+
+bool TeSocialComponent::GerarLog(const std::string& line) {
+    bool handled = false;
+    if (OnGerarLog) OnGerarLog(line, handled);
+    return handled;
+}
+
+void TeSocialComponent::SetStatus(TStatusWebService status) {
+    if (status == status_) return;
+    status_ = status;
+    if (OnStatusChange) OnStatusChange();
+}
+
+void TeSocialComponent::ExibirMensagem(const std::string& text) {
+    if (OnExibirMensagem) OnExibirMensagem(text);
+}
+
+std::string TeSocialComponent::ServiceAddress(std::string_view operationKey) {
+    if (!serviceTable_) serviceTable_ = ServiceTable::fromFile(Configuracoes.Arquivos.IniServicos);
+    return serviceTable_->address(Configuracoes.WebServices.Ambiente, operationKey);
+}
+
+namespace {
+
+TransportSettings transportSettings(const TWebServicesConfeSocial& webServices) {
+    TransportSettings settings;
+    settings.sslType = webServices.SSLType;
+    settings.timeoutMilliseconds = webServices.TimeOut;
+    settings.caFile = webServices.ArquivoCA;
+    settings.proxyHost = webServices.ProxyHost;
+    settings.proxyPort = webServices.ProxyPort;
+    settings.proxyUser = webServices.ProxyUser;
+    settings.proxyPass = webServices.ProxyPass;
+    return settings;
+}
+
+}  // namespace
+
+TransportSettings TeSocialComponent::ServiceTransportSettings() {
+    TransportSettings settings = transportSettings(Configuracoes.WebServices);
+    settings.clientCertificate = Certificate();
+    const auto& certificate = settings.clientCertificate->certificate();
+    if (Configuracoes.Certificados.VerificarValidade && certificate.isExpired()) {
+        throw EeSocialException("Data de Validade do Certificado já expirou: " +
+                                displayDate(certificate.notAfter()));
+    }
+    return settings;
+}
+
+HttpAnswer TeSocialComponent::PostWithoutCertificate(const std::string& url,
+                                                     const std::string& envelope,
+                                                     const std::string& soapAction) {
+    return transport_.post(url, envelope, soapAction, transportSettings(Configuracoes.WebServices));
 }
 
 }  // namespace esocial

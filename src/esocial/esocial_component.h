@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "esocial/certificate_source.h"
@@ -8,8 +10,11 @@
 #include "esocial/event_files.h"
 #include "esocial/event_id.h"
 #include "esocial/eventos.h"
+#include "esocial/http_transport.h"
 #include "esocial/layout.h"
 #include "esocial/schema_validator.h"
+#include "esocial/service_table.h"
+#include "esocial/web_services.h"
 #include "esocial/xml_signer.h"
 
 namespace esocial {
@@ -50,6 +55,56 @@ public:
     // The event-files folder for a date (created).
     std::string EventFilesFolder(const Date& date);
 
+    // ---- Web services ----
+    // Each call returns true when the service answered and its reader read the answer; every
+    // failure is raised (EWebServiceException, or the building errors as they are), so false
+    // comes only when OnGerarLog marked the failure as handled.
+
+    // Sends the events of the container, already signed (PrepareEvents), as one batch of a
+    // group: 1 tables and initial events, 2 non-periodic, 3 periodic.
+    bool SendBatch(int grupo);
+    bool ConsultBatch(const std::string& protocolo);
+    // Only the year and month of the period count.
+    bool ConsultIdentifiersByEmployer(const std::string& nrInsc, TTipoEvento tipoEvento,
+                                      const Date& periodo);
+    bool ConsultIdentifiersByTable(const std::string& nrInsc, TTipoEvento tipoEvento,
+                                   const std::string& chave, const DateTime& inicio,
+                                   const DateTime& fim);
+    bool ConsultIdentifiersByWorker(const std::string& nrInsc, const std::string& cpfTrabalhador,
+                                    const DateTime& inicio, const DateTime& fim);
+    // By identifier when one is given, otherwise by receipt number; both are trimmed.
+    bool DownloadEvents(const std::string& nrInsc, const std::string& id,
+                        const std::string& nrRecibo);
+
+    // The service objects, with the texts and answers of their last calls.
+    TWebServices& WebServices() { return webServices_; }
+
+    // 0 at rest; the running service's value during a call.
+    TStatusWebService Status() const { return status_; }
+    // Raised on every change of Status, synchronously on the calling thread.
+    std::function<void()> OnStatusChange;
+    // One log line of the service calls; the receiver may mark it handled, which for an error
+    // line means the error is not raised.
+    std::function<void(const std::string& line, bool& handled)> OnGerarLog;
+    // Shows a call's summary to the clerk when WebServices.Visualizar is on.
+    std::function<void(const std::string& text)> OnExibirMensagem;
+
+    // Posts a SOAP envelope without presenting the client certificate, with the configured TLS,
+    // CA bundle, proxy and time-out ("HTTPS sem Certificado" of the settings screen).
+    HttpAnswer PostWithoutCertificate(const std::string& url, const std::string& envelope,
+                                      const std::string& soapAction);
+
+    // For the service objects: the log, the status, the service table (read at the first call),
+    // the transport and how it posts with the client certificate.
+    bool GerarLog(const std::string& line);
+    void SetStatus(TStatusWebService status);
+    void ExibirMensagem(const std::string& text);
+    std::string ServiceAddress(std::string_view operationKey);
+    HttpTransport& Transport() { return transport_; }
+    // Throws "Data de Validade do Certificado já expirou: DD/MM/YYYY" for an expired
+    // certificate when Certificados.VerificarValidade is on.
+    TransportSettings ServiceTransportSettings();
+
 private:
     CertificateSettings certificateSettings() const;
 
@@ -61,6 +116,10 @@ private:
     CertificateSource certificates_;
     CertificateSettings loadedSettings_;
     std::unique_ptr<XmlSigner> signer_;
+    HttpTransport transport_;
+    std::optional<ServiceTable> serviceTable_;
+    TStatusWebService status_ = TStatusWebService::stIdle;
+    TWebServices webServices_{*this};
 };
 
 }  // namespace esocial

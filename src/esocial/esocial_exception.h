@@ -11,4 +11,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A failure of a web-service call (address, transport, answer, copies); its message is shown to
+// the clerk as it stands.
+class EWebServiceException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 }  // namespace esocial

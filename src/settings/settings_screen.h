@@ -45,6 +45,7 @@ struct SettingsScreen {
     int seTimeOut = 5000;
     int cbSSLType = 0;
     bool cbSSLTypeEnabled = false;
+    std::string edtArquivoCA;  // PEM certificates trusted for the services besides the system's
 
     // "Proxy"
     std::string edtProxyHost;
@@ -61,6 +62,7 @@ struct SettingsScreen {
     bool cbxSepararPorCNPJ = false;
     std::string edtPatheSocial;
     std::string edtPathEvento;
+    std::string edtIniServicos;  // the table of service addresses
 };
 
 }  // namespace settings

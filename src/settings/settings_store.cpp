@@ -120,6 +120,7 @@ void readWebServiceAndProxy(const IniFile& ini, const SecretProtector& protector
     screen.edtIntervalo = ini.readString(webService, "Intervalo", "0");
     screen.seTimeOut = ini.readInteger(webService, "TimeOut", 5000);
     screen.cbSSLType = readOption(ini, webService, "SSLType", OptionList::SSLType);
+    screen.edtArquivoCA = ini.readString(webService, "ArquivoCA", "");
     screen.edtProxyHost = ini.readString(proxy, "Host", "");
     screen.edtProxyPorta = ini.readString(proxy, "Porta", "");
     screen.edtProxyUser = ini.readString(proxy, "User", "");
@@ -151,6 +152,7 @@ void applyWebService(SettingsScreen& screen, TeSocialComponent& component) {
     configuration.ProxyUser = screen.edtProxyUser;
     configuration.ProxyPass = screen.edtProxySenha;
     configuration.SSLType = option<esocial::TSSLType>(screen.cbSSLType);
+    configuration.ArquivoCA = screen.edtArquivoCA;
 }
 
 void readArquivos(const IniFile& ini, const std::string& programFolder, SettingsScreen& screen) {
@@ -167,6 +169,7 @@ void readArquivos(const IniFile& ini, const std::string& programFolder, Settings
     screen.cbxSepararPorCNPJ = ini.readBool(arquivos, "SepararPorCNPJ", false);
     screen.edtPatheSocial = ini.readString(arquivos, "PatheSocial", "");
     screen.edtPathEvento = ini.readString(arquivos, "PathEvento", "");
+    screen.edtIniServicos = ini.readString(arquivos, "IniServicos", folder + "eSocialServicos.ini");
 }
 
 void applyArquivos(const SettingsScreen& screen, TeSocialComponent& component) {
@@ -179,6 +182,7 @@ void applyArquivos(const SettingsScreen& screen, TeSocialComponent& component) {
     configuration.PathSalvar.set(screen.edtPathLogs);
     configuration.PathSchemas.set(screen.edtPathSchemas);
     configuration.PatheSocial.set(screen.edtPatheSocial);
+    configuration.IniServicos = screen.edtIniServicos;
     // Sent and received files go to the eSocial folder of the day.
     configuration.PathSalvar.set(component.EventFilesFolder(esocial::localNow().date));
 }
@@ -217,6 +221,7 @@ IniFile screenToIni(const SettingsScreen& screen, const SecretProtector& protect
     ini.writeString(webService, "Intervalo", screen.edtIntervalo);
     ini.writeInteger(webService, "TimeOut", screen.seTimeOut);
     ini.writeInteger(webService, "SSLType", screen.cbSSLType);
+    ini.writeString(webService, "ArquivoCA", screen.edtArquivoCA);
 
     ini.writeString(proxy, "Host", screen.edtProxyHost);
     ini.writeString(proxy, "Porta", screen.edtProxyPorta);
@@ -231,6 +236,7 @@ IniFile screenToIni(const SettingsScreen& screen, const SecretProtector& protect
     ini.writeBool(arquivos, "SepararPorCNPJ", screen.cbxSepararPorCNPJ);
     ini.writeString(arquivos, "PatheSocial", screen.edtPatheSocial);
     ini.writeString(arquivos, "PathEvento", screen.edtPathEvento);
+    ini.writeString(arquivos, "IniServicos", screen.edtIniServicos);
     return ini;
 }
 

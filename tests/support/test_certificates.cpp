@@ -88,7 +88,7 @@ X509Ptr newCertificate(const CertificateProfile& profile, EVP_PKEY* subjectKey, 
         addExtension(certificate.get(), signer, NID_basic_constraints, "critical,CA:FALSE");
         addExtension(certificate.get(), signer, NID_key_usage,
                      "critical,digitalSignature,nonRepudiation,keyEncipherment");
-        addExtension(certificate.get(), signer, NID_ext_key_usage, "clientAuth,emailProtection");
+        addExtension(certificate.get(), signer, NID_ext_key_usage, profile.extendedKeyUsage);
     }
     if (!profile.subjectAltName.empty()) {
         addExtension(certificate.get(), signer, NID_subject_alt_name, profile.subjectAltName);
@@ -129,12 +129,12 @@ std::string icpBrasilCnpjName(const std::string& cnpj) {
 
 }  // namespace
 
-TestCertificates::TestCertificates()
+TestCertificates::TestCertificates(const std::string& authorityName)
     : folder_(newTemporaryFolder()),
       password_("s3nh@-de-teste"),
       leafKey_(newRsaKey()),
       caKey_(newRsaKey()) {
-    CertificateProfile authority{"ac", caCommonName, "", "01", -30, 3650};
+    CertificateProfile authority{"ac", authorityName, "", "01", -30, 3650};
     caCertificate_ = newCertificate(authority, caKey_.get(), nullptr, caKey_.get());
     caPem_ = folder_ / "ac.pem";
     writeCertificatePem(caPem_, caCertificate_.get());

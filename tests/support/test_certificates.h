@@ -15,6 +15,7 @@ struct CertificateProfile {
     std::string serialNumber;    // hexadecimal
     int validFromDays = -1;      // relative to today
     int validUntilDays = 365;
+    std::string extendedKeyUsage = "clientAuth,emailProtection";  // "serverAuth" for a server
 };
 
 // A generated certificate with its key, in the forms the certificate code reads.
@@ -35,7 +36,9 @@ class TestCertificates {
     static constexpr const char* companyName = "EMPRESA TESTE LTDA";
     static constexpr const char* caCommonName = "AC TESTE ICP-BRASIL";
 
-    TestCertificates();
+    TestCertificates() : TestCertificates(caCommonName) {}
+    // A set under a CA of another name, which a verifier of the first set does not know.
+    explicit TestCertificates(const std::string& authorityName);
     ~TestCertificates();
     TestCertificates(const TestCertificates&) = delete;
     TestCertificates& operator=(const TestCertificates&) = delete;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace esocial {
+
+// The answer document of a SOAP answer: the content of the result element (for example
+// "EnviarLoteEventosResult"), found in any letter case, with or without a namespace prefix,
+// whether the service put the document in as elements or as escaped text; its character
+// references decoded. Empty when the answer has no such element.
+std::string answerDocument(std::string_view soapAnswer, std::string_view resultElement);
+
+// The content of the first element of that name (any letter case, any prefix), as it stands;
+// empty when there is none or it is empty.
+std::string elementContent(std::string_view text, std::string_view elementName);
+
+// Replaces the character references — the five XML ones, numeric ones (&#45;, &#x2D;) and the
+// named accented letters of Portuguese (&aacute;, &Ccedil;, ...) — by their UTF-8 characters,
+// each once; an unknown reference stays as it is.
+std::string decodeCharacterReferences(std::string_view text);
+
+}  // namespace esocial

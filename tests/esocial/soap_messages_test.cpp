@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "esocial/service_requests.h"
+#include "esocial/service_table.h"
+#include "esocial/soap_answer.h"
+#include "esocial/soap_envelope.h"
+
+using namespace esocial;
+
+namespace {
+
+TEST(SoapEnvelopeTest, HasTwoBlanksBeforeEachNamespaceAndNoOtherBlanks) {
+    const SoapOperation operation{"urn:v1", "Externo", "interno", "urn:acao"};
+    EXPECT_EQ(soapEnvelope(operation, "<eSocial/>"),
+              R"(<soap:Envelope  xmlns:soap="http://schemas.xmlsoap.org/soap/envelope/")"
+              R"(  xmlns:v1="urn:v1"><soap:Body><v1:Externo><v1:interno><eSocial/>)"
+              R"(</v1:interno></v1:Externo></soap:Body></soap:Envelope>)");
+}
+
+TEST(ServiceRequestTest, BatchConsultationCarriesTheProtocolAsGiven) {
+    EXPECT_EQ(consultaLoteRequest("1.2.202403.0000000000000000001"),
+              R"(<eSocial xmlns="http://www.esocial.gov.br/schema/lote/eventos/envio/consulta/)"
+              R"(retornoProcessamento/v1_0_0"><consultaLoteEventos><protocoloEnvio>)"
+              R"(1.2.202403.0000000000000000001</protocoloEnvio></consultaLoteEventos></eSocial>)");
+    EXPECT_NE(consultaLoteRequest("").find("<protocoloEnvio></protocoloEnvio>"), std::string::npos);
+}
+
+struct IdentifierRequestCase {
+    const char* name;
+    TConsultaIdentEventosPedido pedido;
+    std::string expected;
+};
+
+class IdentifierRequestTest : public testing::TestWithParam<IdentifierRequestCase> {};
+
+TEST_P(IdentifierRequestTest, IsWrittenInTheNamespaceOfItsKind) {
+    EXPECT_EQ(consultaIdentRequest(GetParam().pedido, {}), GetParam().expected);
+}
+
+TConsultaIdentEventosPedido employerQuery() {
+    TConsultaIdentEventosPedido pedido;
+    pedido.nrInsc = "12345678000190";
+    pedido.tipoEvento = TTipoEvento::teS1200;
+    pedido.perApur = {2024, 12, 1};
+    return pedido;
+}
+
+TConsultaIdentEventosPedido tableQuery() {
+    TConsultaIdentEventosPedido pedido;
+    pedido.tipo = TTipoConsultaIdent::tciTabela;
+    pedido.nrInsc = "12345678909";
+    pedido.tipoEvento = TTipoEvento::teS1010;
+    pedido.chEvt = "codRubr=001";
+    pedido.dtIni = {{2024, 3, 5}, 14, 7, 9};
+    return pedido;
+}
+
+TConsultaIdentEventosPedido workerQuery() {
+    TConsultaIdentEventosPedido pedido;
+    pedido.tipo = TTipoConsultaIdent::tciTrabalhador;
+    pedido.nrInsc = "12345678000190";
+    pedido.cpfTrab = "12345678909";
+    pedido.dtIni = {{2024, 3, 1}, 0, 0, 0};
+    pedido.dtFim = {{2024, 3, 31}, 23, 59, 59};
+    return pedido;
+}
+
+const std::string identifierRoot =
+    R"(<eSocial xmlns="http://www.esocial.gov.br/schema/consulta/identificadores-eventos/)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, IdentifierRequestTest,
+    testing::Values(
+        IdentifierRequestCase{
+            "Employer", employerQuery(),
+            identifierRoot + R"(empregador/v1_0_0"><consultaIdentificadoresEvts><ideEmpregador>)"
+                             R"(<tpInsc>1</tpInsc><nrInsc>12345678</nrInsc></ideEmpregador>)"
+                             R"(<consultaEvtsEmpregador><tpEvt>S-1200</tpEvt><perApur>2024-12)"
+                             R"(</perApur></consultaEvtsEmpregador></consultaIdentificadoresEvts>)"
+                             R"(</eSocial>)"},
+        IdentifierRequestCase{
+            "TableWithoutEnd", tableQuery(),
+            identifierRoot + R"(tabela/v1_0_0"><consultaIdentificadoresEvts><ideEmpregador>)"
+                             R"(<tpInsc>2</tpInsc><nrInsc>12345678909</nrInsc></ideEmpregador>)"
+                             R"(<consultaEvtsTabela><tpEvt>S-1010</tpEvt><chEvt>codRubr=001)"
+                             R"(</chEvt><dtIni>2024-03-05T14:07:09</dtIni></consultaEvtsTabela>)"
+                             R"(</consultaIdentificadoresEvts></eSocial>)"},
+        IdentifierRequestCase{
+            "Worker", workerQuery(),
+            identifierRoot + R"(trabalhador/v1_0_0"><consultaIdentificadoresEvts>)"
+                             R"(<ideEmpregador><tpInsc>1</tpInsc><nrInsc>12345678</nrInsc>)"
+                             R"(</ideEmpregador><consultaEvtsTrabalhador><cpfTrab>12345678909)"
+                             R"(</cpfTrab><dtIni>2024-03-01T00:00:00</dtIni><dtFim>)"
+                             R"(2024-03-31T23:59:59</dtFim></consultaEvtsTrabalhador>)"
+                             R"(</consultaIdentificadoresEvts></eSocial>)"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(DownloadRequestTest, AsksByIdentifierOrElseByReceipt) {
+    EXPECT_EQ(downloadRequest({"12345678000190", "ID1123456780000002024030514070900001", ""}, {}),
+              R"(<eSocial xmlns="http://www.esocial.gov.br/schema/download/solicitacao/id/)"
+              R"(v1_0_0"><download><ideEmpregador><tpInsc>1</tpInsc><nrInsc>12345678</nrInsc>)"
+              R"(</ideEmpregador><solicDownloadEvtsPorId><id>)"
+              R"(ID1123456780000002024030514070900001</id></solicDownloadEvtsPorId></download>)"
+              R"(</eSocial>)");
+    EXPECT_EQ(downloadRequest({"12345678909", "", "1.2.0000000000000000001"}, {}),
+              R"(<eSocial xmlns="http://www.esocial.gov.br/schema/download/solicitacao/)"
+              R"(nrRecibo/v1_0_0"><download><ideEmpregador><tpInsc>2</tpInsc><nrInsc>)"
+              R"(12345678909</nrInsc></ideEmpregador><solicDownloadEventosPorNrRecibo><nrRec>)"
+              R"(1.2.0000000000000000001</nrRec></solicDownloadEventosPorNrRecibo></download>)"
+              R"(</eSocial>)");
+    EXPECT_NE(downloadRequest({"12345678909", "", ""}, {}).find("<nrRec/>"), std::string::npos);
+}
+
+struct AnswerCase {
+    const char* name;
+    std::string soap;
+    std::string document;
+};
+
+class AnswerDocumentTest : public testing::TestWithParam<AnswerCase> {};
+
+TEST_P(AnswerDocumentTest, IsTheDecodedContentOfTheResultElement) {
+    EXPECT_EQ(answerDocument(GetParam().soap, "EnviarLoteEventosResult"), GetParam().document);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, AnswerDocumentTest,
+    testing::Values(
+        AnswerCase{"Elements",
+                   R"(<s:Body><EnviarLoteEventosResponse xmlns="urn:s"> <EnviarLoteEventosResult>)"
+                   R"(<eSocial xmlns="urn:r"><a>1</a></eSocial></EnviarLoteEventosResult>)"
+                   R"(</EnviarLoteEventosResponse></s:Body>)",
+                   R"(<eSocial xmlns="urn:r"><a>1</a></eSocial>)"},
+        AnswerCase{"PrefixAndLetterCase",
+                   "<r:enviarloteeventosresult xmlns:r=\"urn:s\"><x/></r:ENVIARLOTEEVENTOSRESULT>",
+                   "<x/>"},
+        AnswerCase{"EscapedText",
+                   "<EnviarLoteEventosResult>&lt;x a=&quot;1&quot;&gt;S&#227;o &amp;amp; "
+                   "&Ccedil;&#45;&#x41;&lt;/x&gt;</EnviarLoteEventosResult>",
+                   "<x a=\"1\">São &amp; Ç-A</x>"},
+        AnswerCase{"UnknownReferenceKept", "<EnviarLoteEventosResult>&nbsp;</EnviarLoteEventosResult>",
+                   "&nbsp;"},
+        AnswerCase{"LongerNameIsNotTheResult",
+                   "<EnviarLoteEventosResultado>x</EnviarLoteEventosResultado>", ""},
+        AnswerCase{"SelfClosing", "<EnviarLoteEventosResult/>", ""},
+        AnswerCase{"Missing", "<s:Fault><faultstring>erro</faultstring></s:Fault>", ""}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ServiceTableTest, BuiltInTableHasTheGovernmentHosts) {
+    const ServiceTable table = ServiceTable::builtIn();
+    EXPECT_EQ(table.address(TAmbiente::taProducao, "EnviarLoteEventos"),
+              "https://webservices.envio.esocial.gov.br/servicos/empregador/enviarloteeventos/"
+              "WsEnviarLoteEventos.svc");
+    EXPECT_EQ(table.address(TAmbiente::taProducao, "ConsultarLoteEventos"),
+              "https://webservices.consulta.esocial.gov.br/servicos/empregador/"
+              "consultarloteeventos/WsConsultarLoteEventos.svc");
+    EXPECT_EQ(table.address(TAmbiente::taProducao, "DownloadEventos"),
+              "https://webservices.download.esocial.gov.br/servicos/empregador/dwlcirurgico/"
+              "WsSolicitarDownloadEventos.svc");
+    EXPECT_EQ(table.address(TAmbiente::taHomologacao, "ConsultarIdentificadoresEventos"),
+              "https://webservices.producaorestrita.esocial.gov.br/servicos/empregador/"
+              "dwlcirurgico/WsConsultarIdentificadoresEventos.svc");
+}
+
+TEST(ServiceTableTest, AFileReplacesTheWholeTable) {
+    const auto file = std::filesystem::temp_directory_path() / "eSocialServicos-teste.ini";
+    std::ofstream(file) << "; serviço local\r\n[ESOCIAL_H]\r\nenviarLoteEventos = https://127.0.0.1:9/e\r\n";
+    const ServiceTable table = ServiceTable::fromFile(file.string());
+    std::filesystem::remove(file);
+    EXPECT_EQ(table.address(TAmbiente::taHomologacao, "EnviarLoteEventos"), "https://127.0.0.1:9/e");
+    EXPECT_EQ(table.address(TAmbiente::taHomologacao, "ConsultarLoteEventos"), "");
+    EXPECT_EQ(table.address(TAmbiente::taProducao, "EnviarLoteEventos"), "");
+}
+
+TEST(ServiceTableTest, AMissingFileLeavesTheBuiltInTable) {
+    EXPECT_EQ(ServiceTable::fromFile("/nao/existe/eSocialServicos.ini")
+                  .address(TAmbiente::taProducao, "EnviarLoteEventos"),
+              ServiceTable::builtIn().address(TAmbiente::taProducao, "EnviarLoteEventos"));
+}
+
+}  // namespace
