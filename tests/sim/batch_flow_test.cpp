@@ -1,0 +1,173 @@
+// A batch's life at the local service: reception, waiting, processing, receipts and totalizers.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+
+#include "esocial/xml_tree.h"
+#include "esocial_sim/xml_reading.h"
+#include "sim_test_support.h"
+#include "support/sample_events.h"
+
+namespace sim_test {
+namespace {
+
+using esocial_sim::Operation;
+
+constexpr const char* salaryRubricId = "ID1123456780000002024030514070900011";
+constexpr const char* withheldRubricId = "ID1123456780000002024030514070900012";
+constexpr const char* remunerationId = "ID1123456780000002024030514070900013";
+
+std::string salaryRubric() {
+    return signedEvent(rubricEvent(salaryRubricId, "1000", "1", "11"));
+}
+
+// The evento elements of a processed batch.
+std::vector<const xmlNode*> eventResults(const Answer& answer) {
+    return esocial_sim::childElements(esocial_sim::descendantElement(answer.root(), "retornoEventos"),
+                                      "evento");
+}
+
+std::string resultCode(const xmlNode* event) {
+    return esocial_sim::textAt(esocial_sim::descendantElement(event, "processamento"),
+                               {"cdResposta"});
+}
+
+std::string occurrenceCodes(const xmlNode* event) {
+    std::string codes;
+    for (const xmlNode* occurrence : esocial_sim::childElements(
+             esocial_sim::descendantElement(event, "ocorrencias"), "ocorrencia")) {
+        codes += esocial_sim::textAt(occurrence, {"codigo"}) + " ";
+    }
+    return codes;
+}
+
+using BatchFlowTest = SimServerTest;
+
+TEST_F(BatchFlowTest, ASentBatchWaitsThenComesBackWithASignedReceipt) {
+    const std::string protocol = sendBatch(1, {salaryRubric()});
+    EXPECT_TRUE(std::regex_match(protocol, std::regex(R"(1\.2\.\d{6}\.\d{19})"))) << protocol;
+
+    const Answer waiting = validAnswer(Operation::ConsultBatch,
+                                       call(Operation::ConsultBatch, consultationDocument(protocol)));
+    EXPECT_EQ(waiting.value("cdResposta"), "101");
+    EXPECT_GT(std::stoi(waiting.value("tempoEstimadoConclusao")), 0);
+    EXPECT_EQ(waiting.value("protocoloEnvio"), protocol);
+
+    const Answer processed = processedBatch(protocol);
+    EXPECT_EQ(processed.value("cdResposta"), "201");
+    const auto events = eventResults(processed);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(resultCode(events[0]), "201") << processed.text;
+    const std::string receipt = esocial_sim::textAt(
+        esocial_sim::descendantElement(events[0], "recibo"), {"nrRecibo"});
+    EXPECT_TRUE(std::regex_match(receipt, std::regex(R"(1\.2\.\d{19})"))) << receipt;
+    EXPECT_EQ(processed.text, processedBatch(protocol).text) << "a processed batch answers alike";
+}
+
+TEST_F(BatchFlowTest, RefusedEventsCarryTheCodeOfTheirFault) {
+    std::string tampered = salaryRubric();
+    tampered.replace(tampered.find("Rubrica 1000"), 12, "Rubrica 2000");
+    const std::string periodic = signedEvent(remunerationEvent(remunerationId));
+    const std::string exclusion = signedEvent(test_support::sampleExclusionEvent());
+
+    const Answer processed = processedBatch(sendBatch(1, {tampered, periodic}));
+    const auto events = eventResults(processed);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(resultCode(events[0]), "405") << "signature no longer matches";
+    EXPECT_EQ(resultCode(events[1]), "406") << "periodic event in the tables group";
+    EXPECT_EQ(esocial_sim::descendantElement(events[0], "recibo"), nullptr);
+
+    const Answer excludedAnswer = processedBatch(sendBatch(2, {exclusion}));
+    const auto excluded = eventResults(excludedAnswer);
+    ASSERT_EQ(excluded.size(), 1u);
+    EXPECT_EQ(resultCode(excluded[0]), "401") << excludedAnswer.text;
+    EXPECT_EQ(occurrenceCodes(excluded[0]), "105 ") << "the excluded receipt does not exist";
+}
+
+TEST_F(BatchFlowTest, AnEventSentAgainIsAnsweredWithItsFirstReceipt) {
+    const std::string rubric = salaryRubric();
+    const Answer once = processedBatch(sendBatch(1, {rubric}));
+    const auto first = eventResults(once);
+    const Answer again = processedBatch(sendBatch(1, {rubric}));
+    const auto second = eventResults(again);
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(esocial::attributeValue(second[0], "evtDupl"), "true");
+    EXPECT_EQ(esocial_sim::textAt(esocial_sim::descendantElement(second[0], "recibo"), {"nrRecibo"}),
+              esocial_sim::textAt(esocial_sim::descendantElement(first[0], "recibo"), {"nrRecibo"}));
+}
+
+TEST_F(BatchFlowTest, AnAcceptedRemunerationBringsItsContributionBases) {
+    processedBatch(sendBatch(1, {salaryRubric(),
+                                 signedEvent(rubricEvent(withheldRubricId, "9201", "2", "31"))}));
+    const Answer processed =
+        processedBatch(sendBatch(3, {signedEvent(remunerationEvent(remunerationId))}));
+    const auto events = eventResults(processed);
+    ASSERT_EQ(events.size(), 1u);
+    const xmlNode* total = esocial_sim::childElement(events[0], "tot");
+    ASSERT_NE(total, nullptr) << processed.text;
+    EXPECT_EQ(esocial::attributeValue(total, "tipo"), "S5001");
+
+    std::map<std::string, std::string> bases;
+    for (const xmlNode* base = esocial_sim::descendantElement(total, "infoBaseCS"); base != nullptr;
+         base = base->next) {
+        bases[esocial_sim::textAt(base, {"tpValor"})] = esocial_sim::textAt(base, {"valor"});
+    }
+    EXPECT_EQ(bases, (std::map<std::string, std::string>{{"11", "3500.00"}, {"21", "350.50"}}));
+    EXPECT_EQ(esocial_sim::textAt(esocial_sim::descendantElement(total, "ideEvento"),
+                                  {"nrRecArqBase"}),
+              esocial_sim::textAt(esocial_sim::descendantElement(events[0], "recibo"),
+                                  {"nrRecibo"}));
+}
+
+TEST_F(BatchFlowTest, BatchesTheServiceCannotTakeAreRefusedAtReception) {
+    const std::string rubric = salaryRubric();
+    const struct {
+        const char* name;
+        std::string document;
+        const char* code;
+    } cases[] = {
+        {"empty", batchDocument(1, {}), "405"},
+        {"over 50 events", batchDocument(1, std::vector<std::string>(51, rubric)), "401"},
+        {"invalid group", batchDocument(7, {rubric}), "401"},
+        {"other batch version",
+         std::regex_replace(batchDocument(1, {rubric}), std::regex("envio/v1_1_1"), "envio/v1_0_0"),
+         "403"},
+        {"schema", std::regex_replace(batchDocument(1, {rubric}),
+                                      std::regex("<nrInsc>12345678</nrInsc></ideEmpregador><ideT"),
+                                      "<nrInsc>X</nrInsc></ideEmpregador><ideT"),
+         "402"},
+    };
+    for (const auto& refused : cases) {
+        const Answer answer =
+            validAnswer(Operation::SendBatch, call(Operation::SendBatch, refused.document));
+        EXPECT_EQ(answer.value("cdResposta"), refused.code) << refused.name;
+        EXPECT_EQ(answer.value("protocoloEnvio"), "") << refused.name;
+    }
+}
+
+TEST_F(BatchFlowTest, AnUnknownProtocolIsAConsultationError) {
+    const Answer answer = validAnswer(
+        Operation::ConsultBatch,
+        call(Operation::ConsultBatch, consultationDocument("1.2.202401.0000000000000000999")));
+    EXPECT_EQ(answer.value("cdResposta"), "501");
+    EXPECT_EQ(answer.value("codigo"), "605");
+}
+
+TEST_F(BatchFlowTest, ProtocolsAndReceiptsOutliveARestart) {
+    const std::string protocol = sendBatch(1, {salaryRubric()});
+    restartServer();
+    const Answer processed = processedBatch(protocol);
+    EXPECT_EQ(processed.value("cdResposta"), "201");
+    const std::string receipt = processed.value("nrRecibo");
+    ASSERT_FALSE(receipt.empty());
+
+    restartServer();
+    EXPECT_EQ(processedBatch(protocol).value("nrRecibo"), receipt);
+    EXPECT_EQ(processedBatch(sendBatch(1, {salaryRubric()})).value("nrRecibo"), receipt)
+        << "duplicates are found across restarts";
+}
+
+}  // namespace
+}  // namespace sim_test

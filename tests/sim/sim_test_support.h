@@ -1,0 +1,83 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "esocial/xml_handles.h"
+#include "esocial_sim/operations.h"
+#include "esocial_sim/server.h"
+#include "support/test_certificates.h"
+
+namespace sim_test {
+
+// Events of the test company (CNPJ 12345678000190) under layout S-1.2, unsigned.
+std::string rubricEvent(std::string_view id, std::string_view code, std::string_view type,
+                        std::string_view incidence);
+// An S-1200 paying 3500.00 of rubric 1000 and withholding 350.50 of rubric 9201.
+std::string remunerationEvent(std::string_view id);
+
+// Signed with the company's test certificate.
+std::string signedEvent(std::string_view document);
+
+// The eSocial batch document of signed events, as the client writes it.
+std::string batchDocument(int group, const std::vector<std::string>& signedEvents);
+std::string consultationDocument(std::string_view protocol);
+
+// The request envelope of an operation, as the client writes it.
+std::string requestEnvelope(esocial_sim::Operation operation, std::string_view document);
+
+struct Reply {
+    int status = 0;  // 0: no HTTP answer (refused handshake, time-out)
+    std::string body;
+};
+
+// An answer document taken out of its SOAP envelope, parsed.
+struct Answer {
+    std::string text;
+    esocial::XmlDocPtr document;
+    const xmlNode* root() const { return xmlDocGetRootElement(document.get()); }
+    // The trimmed text of the first element of that name, or empty.
+    std::string value(std::string_view element) const;
+};
+
+// An HTTPS client of the service with a client certificate, bounded in time.
+Reply post(int port, const std::string& path, const std::string& action, const std::string& body,
+           const test_support::TestIdentity& client, int readTimeoutSeconds = 10);
+
+// A service started on a free port of 127.0.0.1 with a fresh state file, the shared schema
+// package and a server certificate for localhost under the test CA.
+class SimServerTest : public testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    esocial_sim::ServerOptions options() const;
+    void restartServer();
+
+    Reply call(esocial_sim::Operation operation, std::string_view document,
+               const test_support::TestIdentity& client);
+    Reply call(esocial_sim::Operation operation, std::string_view document);
+
+    // The answer document of a successful call, checked against its official schema; the
+    // events' receipts and totalizers inside it are checked against theirs and their
+    // signatures verified.
+    Answer validAnswer(esocial_sim::Operation operation, const Reply& reply);
+
+    // Sends a batch and returns its protocol (the answer must be 201).
+    std::string sendBatch(int group, const std::vector<std::string>& signedEvents);
+    // Consults a protocol with the processing delay over.
+    Answer processedBatch(const std::string& protocol);
+
+    std::filesystem::path folder_;
+    std::unique_ptr<esocial_sim::Server> server_;
+};
+
+// The folder of the communication schemas in the shared package.
+std::filesystem::path communicationSchemas();
+
+}  // namespace sim_test

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "esocial/certificate.h"
+#include "esocial/schema_validator.h"
+#include "esocial/signature_verifier.h"
+#include "esocial_sim/answer_documents.h"
+#include "esocial_sim/event_facts.h"
+#include "esocial_sim/state_store.h"
+
+namespace esocial_sim {
+
+// Where an event stands in its batch.
+struct EventPlace {
+    std::string itemId;  // the Id attribute of its evento item
+    int group = 0;       // the batch's grupo
+    Party employer;      // of the batch
+    Party transmitter;
+};
+
+// The checks of one event of a batch, in the order the service applies them: identification,
+// layout, schema, signature, signer, group and precedence. The first that fails decides.
+class EventChecker {
+  public:
+    // schemaRoot holds one folder per layout version; signatures must chain to one of the
+    // authorities.
+    EventChecker(std::filesystem::path schemaRoot, esocial::SchemaValidator& validator,
+                 const std::vector<esocial::Certificate>& authorities, StateStore& store);
+
+    // 201 when the event may be accepted, otherwise the refusal with its occurrences.
+    Status check(const EventFacts& facts, std::string_view document, const EventPlace& place);
+
+  private:
+    Status checkSchema(const EventFacts& facts, std::string_view document);
+    Status checkSignature(std::string_view document, const EventPlace& place);
+    Status checkPrecedence(const EventFacts& facts);
+
+    std::filesystem::path schemaRoot_;
+    esocial::SchemaValidator& validator_;
+    esocial::SignatureVerifier signatureOnly_;
+    esocial::SignatureVerifier chained_;
+    StateStore& store_;
+};
+
+// The schema file of an event kind under a layout version, in a package of version folders.
+std::filesystem::path eventSchemaFile(const std::filesystem::path& schemaRoot,
+                                      esocial::TTipoEvento kind, esocial::TVersaoeSocial version);
+
+}  // namespace esocial_sim

@@ -1,0 +1,151 @@
+#include "esocial_sim/state_store.h"
+
+#include <soci/sqlite3/soci-sqlite3.h>
+
+namespace esocial_sim {
+
+namespace {
+
+constexpr const char* eventColumns =
+    "id, recibo, hash_conteudo, tipo, raiz_empregador, cpf_trabalhador, per_apur, chave, "
+    "protocolo, dh_recepcao, dh_processamento, documento, documento_recibo";
+
+AcceptedEvent eventFromRow(const soci::row& row) {
+    AcceptedEvent event;
+    std::string* fields[] = {&event.id,         &event.receipt,      &event.contentHash,
+                             &event.kindCode,   &event.employerRoot, &event.workerCpf,
+                             &event.period,     &event.tableKey,     &event.protocol,
+                             &event.receivedAt, &event.processedAt,  &event.document,
+                             &event.receiptDocument};
+    for (std::size_t column = 0; column < std::size(fields); ++column) {
+        *fields[column] = row.get<std::string>(column);
+    }
+    return event;
+}
+
+}  // namespace
+
+StateStore::StateStore(const std::filesystem::path& file)
+    : sql_(*soci::factory_sqlite3(), "db=" + file.string() + " timeout=5") {
+    sql_ << "CREATE TABLE IF NOT EXISTS contadores (nome TEXT PRIMARY KEY, valor INTEGER NOT NULL)";
+    sql_ << "CREATE TABLE IF NOT EXISTS lotes (protocolo TEXT PRIMARY KEY, grupo INTEGER NOT NULL, "
+            "tp_insc_empregador TEXT NOT NULL, nr_insc_empregador TEXT NOT NULL, "
+            "tp_insc_transmissor TEXT NOT NULL, nr_insc_transmissor TEXT NOT NULL, "
+            "ambiente INTEGER NOT NULL, dh_recepcao TEXT NOT NULL, recebido_ms INTEGER NOT NULL, "
+            "lote TEXT NOT NULL, retorno TEXT NOT NULL)";
+    sql_ << "CREATE TABLE IF NOT EXISTS eventos (id TEXT NOT NULL, recibo TEXT PRIMARY KEY, "
+            "hash_conteudo TEXT NOT NULL, tipo TEXT NOT NULL, raiz_empregador TEXT NOT NULL, "
+            "cpf_trabalhador TEXT NOT NULL, per_apur TEXT NOT NULL, chave TEXT NOT NULL, "
+            "protocolo TEXT NOT NULL, dh_recepcao TEXT NOT NULL, dh_processamento TEXT NOT NULL, "
+            "documento TEXT NOT NULL, documento_recibo TEXT NOT NULL)";
+    sql_ << "CREATE INDEX IF NOT EXISTS eventos_hash ON eventos (hash_conteudo)";
+    sql_ << "CREATE INDEX IF NOT EXISTS eventos_empregador ON eventos (raiz_empregador)";
+}
+
+std::int64_t StateStore::nextSequence(std::string_view counter) {
+    const std::string name(counter);
+    long long value = 0;
+    soci::indicator found = soci::i_null;
+    sql_ << "SELECT valor FROM contadores WHERE nome = :nome", soci::into(value, found),
+        soci::use(name);
+    if (found == soci::i_ok) {
+        ++value;
+        sql_ << "UPDATE contadores SET valor = :valor WHERE nome = :nome", soci::use(value),
+            soci::use(name);
+    } else {
+        value = 1;
+        sql_ << "INSERT INTO contadores (nome, valor) VALUES (:nome, :valor)", soci::use(name),
+            soci::use(value);
+    }
+    return value;
+}
+
+void StateStore::saveBatch(const StoredBatch& batch) {
+    const long long receivedAtMillis = batch.receivedAtMillis;
+    sql_ << "INSERT INTO lotes (protocolo, grupo, tp_insc_empregador, nr_insc_empregador, "
+            "tp_insc_transmissor, nr_insc_transmissor, ambiente, dh_recepcao, recebido_ms, lote, "
+            "retorno) VALUES (:protocolo, :grupo, :tpe, :nre, :tpt, :nrt, :ambiente, :dh, :ms, "
+            ":lote, :retorno)",
+        soci::use(batch.protocol), soci::use(batch.group), soci::use(batch.employerType),
+        soci::use(batch.employerNumber), soci::use(batch.transmitterType),
+        soci::use(batch.transmitterNumber), soci::use(batch.environment),
+        soci::use(batch.receivedAt), soci::use(receivedAtMillis), soci::use(batch.batchDocument),
+        soci::use(batch.processingAnswer);
+}
+
+std::optional<StoredBatch> StateStore::findBatch(std::string_view protocol) {
+    const std::string key(protocol);
+    StoredBatch batch;
+    long long receivedAtMillis = 0;
+    sql_ << "SELECT protocolo, grupo, tp_insc_empregador, nr_insc_empregador, "
+            "tp_insc_transmissor, nr_insc_transmissor, ambiente, dh_recepcao, recebido_ms, lote, "
+            "retorno FROM lotes WHERE protocolo = :protocolo",
+        soci::into(batch.protocol), soci::into(batch.group), soci::into(batch.employerType),
+        soci::into(batch.employerNumber), soci::into(batch.transmitterType),
+        soci::into(batch.transmitterNumber), soci::into(batch.environment),
+        soci::into(batch.receivedAt), soci::into(receivedAtMillis), soci::into(batch.batchDocument),
+        soci::into(batch.processingAnswer), soci::use(key);
+    if (!sql_.got_data()) return std::nullopt;
+    batch.receivedAtMillis = receivedAtMillis;
+    return batch;
+}
+
+void StateStore::saveProcessingAnswer(std::string_view protocol, std::string_view answer) {
+    const std::string key(protocol);
+    const std::string text(answer);
+    sql_ << "UPDATE lotes SET retorno = :retorno WHERE protocolo = :protocolo", soci::use(text),
+        soci::use(key);
+}
+
+void StateStore::saveAcceptedEvent(const AcceptedEvent& event) {
+    sql_ << "INSERT INTO eventos (" << eventColumns
+         << ") VALUES (:id, :recibo, :hash, :tipo, :raiz, :cpf, :per, :chave, :protocolo, "
+            ":dhr, :dhp, :documento, :documento_recibo)",
+        soci::use(event.id), soci::use(event.receipt), soci::use(event.contentHash),
+        soci::use(event.kindCode), soci::use(event.employerRoot), soci::use(event.workerCpf),
+        soci::use(event.period), soci::use(event.tableKey), soci::use(event.protocol),
+        soci::use(event.receivedAt), soci::use(event.processedAt), soci::use(event.document),
+        soci::use(event.receiptDocument);
+}
+
+std::optional<AcceptedEvent> StateStore::findEventWhere(const std::string& column,
+                                                        std::string_view value) {
+    const std::string key(value);
+    soci::row row;
+    sql_ << "SELECT " << eventColumns << " FROM eventos WHERE " << column
+         << " = :valor ORDER BY rowid",
+        soci::into(row), soci::use(key);
+    if (!sql_.got_data()) return std::nullopt;
+    return eventFromRow(row);
+}
+
+std::optional<AcceptedEvent> StateStore::findByContentHash(std::string_view hash) {
+    return findEventWhere("hash_conteudo", hash);
+}
+
+std::optional<AcceptedEvent> StateStore::findByReceipt(std::string_view receipt) {
+    return findEventWhere("recibo", receipt);
+}
+
+std::optional<AcceptedEvent> StateStore::findById(std::string_view id) {
+    return findEventWhere("id", id);
+}
+
+std::vector<AcceptedEvent> StateStore::eventsOfEmployer(std::string_view employerRoot) {
+    const std::string key(employerRoot);
+    std::vector<AcceptedEvent> events;
+    soci::rowset<soci::row> rows = (sql_.prepare << "SELECT " << eventColumns
+                                                 << " FROM eventos WHERE raiz_empregador = :raiz "
+                                                    "ORDER BY dh_recepcao, rowid",
+                                    soci::use(key));
+    for (const soci::row& row : rows) events.push_back(eventFromRow(row));
+    return events;
+}
+
+void StateStore::inTransaction(const std::function<void()>& work) {
+    soci::transaction transaction(sql_);
+    work();
+    transaction.commit();
+}
+
+}  // namespace esocial_sim

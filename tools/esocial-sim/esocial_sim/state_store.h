@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <soci/soci.h>
+
+namespace esocial_sim {
+
+// A batch as it was received.
+struct StoredBatch {
+    std::string protocol;
+    int group = 0;
+    std::string employerType;
+    std::string employerNumber;
+    std::string transmitterType;
+    std::string transmitterNumber;
+    int environment = 2;
+    std::string receivedAt;           // as answered (dhRecepcao)
+    std::int64_t receivedAtMillis = 0;  // since the epoch, for the processing delay
+    std::string batchDocument;        // the eSocial element of the batch
+    std::string processingAnswer;     // the consultation answer once processed, else empty
+};
+
+// An accepted event, with what the receipt, the duplicate check, the identifier queries and
+// the downloads need.
+struct AcceptedEvent {
+    std::string id;
+    std::string receipt;
+    std::string contentHash;
+    std::string kindCode;  // "S-1200"
+    std::string employerRoot;  // the first 8 digits of a CNPJ, or the CPF
+    std::string workerCpf;
+    std::string period;    // perApur of periodic events
+    std::string tableKey;  // identification of table events, fields joined by ";"
+    std::string protocol;
+    std::string receivedAt;
+    std::string processedAt;
+    std::string document;         // as sent
+    std::string receiptDocument;  // the signed retornoEvento
+};
+
+// The service's memory, in one SQLite file, so that protocols and receipts outlive a restart.
+// Not thread-safe: the service serialises its calls.
+class StateStore {
+  public:
+    explicit StateStore(const std::filesystem::path& file);
+
+    // The next value of a named counter, from 1.
+    std::int64_t nextSequence(std::string_view counter);
+
+    void saveBatch(const StoredBatch& batch);
+    std::optional<StoredBatch> findBatch(std::string_view protocol);
+    void saveProcessingAnswer(std::string_view protocol, std::string_view answer);
+
+    void saveAcceptedEvent(const AcceptedEvent& event);
+    std::optional<AcceptedEvent> findByContentHash(std::string_view hash);
+    std::optional<AcceptedEvent> findByReceipt(std::string_view receipt);
+    std::optional<AcceptedEvent> findById(std::string_view id);
+    // The accepted events of an employer, in order of reception.
+    std::vector<AcceptedEvent> eventsOfEmployer(std::string_view employerRoot);
+
+    // Runs work in one transaction, rolled back when it throws.
+    void inTransaction(const std::function<void()>& work);
+
+  private:
+    std::optional<AcceptedEvent> findEventWhere(const std::string& column, std::string_view value);
+
+    soci::session sql_;
+};
+
+}  // namespace esocial_sim
