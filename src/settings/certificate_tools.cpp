@@ -85,6 +85,15 @@ std::string hashText(esocial::TeSocialComponent& component, const std::string& t
     return base64(signature.data(), size);
 }
 
+std::string httpsWithoutCertificate(esocial::TeSocialComponent& component,
+                                    const std::string& address) {
+    static constexpr const char* sampleRequest =
+        "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+        "<soap:Body><NumberToWords xmlns=\"http://www.dataaccess.com/webservicesserver/\">"
+        "<ubiNum>2024</ubiNum></NumberToWords></soap:Body></soap:Envelope>";
+    return component.PostWithoutCertificate(address, sampleRequest, "").body;
+}
+
 std::vector<std::string> describeCertificate(const std::string& pemText) {
     const auto certificate = esocial::Certificate::fromPem(pemText);
     return {certificate.issuerName(), certificate.companyName(), certificate.cnpj(),

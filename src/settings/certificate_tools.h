@@ -37,6 +37,14 @@ struct CertificateChoice {
 // The certificates of the configured store that carry a CNPJ.
 std::vector<CertificateChoice> certificateChoices(const esocial::TeSocialComponent& component);
 
+// "HTTPS sem Certificado": posts a sample SOAP request to a public HTTPS service without the
+// client certificate (for that call only) and gives the answer, to tell a certificate problem
+// from a network one.
+inline constexpr const char* defaultHttpsTestAddress =
+    "https://www.dataaccess.com/webservicesserver/NumberConversion.wso";
+std::string httpsWithoutCertificate(esocial::TeSocialComponent& component,
+                                    const std::string& address);
+
 // A date as the window shows it: dd/mm/yyyy.
 std::string displayDate(esocial::Certificate::Clock::time_point moment);
 

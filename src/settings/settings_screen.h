@@ -46,6 +46,7 @@ struct SettingsScreen {
     int cbSSLType = 0;
     bool cbSSLTypeEnabled = false;
     std::string edtArquivoCA;  // PEM certificates trusted for the services besides the system's
+    std::string edtUrlTesteHttps;  // the public SOAP service "HTTPS sem Certificado" posts to
 
     // "Proxy"
     std::string edtProxyHost;

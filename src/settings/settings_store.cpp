@@ -5,6 +5,7 @@
 
 #include "esocial/esocial_exception.h"
 #include "payroll/payroll_session.h"
+#include "settings/certificate_tools.h"
 #include "settings/ini_file.h"
 #include "settings/option_lists.h"
 
@@ -121,6 +122,7 @@ void readWebServiceAndProxy(const IniFile& ini, const SecretProtector& protector
     screen.seTimeOut = ini.readInteger(webService, "TimeOut", 5000);
     screen.cbSSLType = readOption(ini, webService, "SSLType", OptionList::SSLType);
     screen.edtArquivoCA = ini.readString(webService, "ArquivoCA", "");
+    screen.edtUrlTesteHttps = ini.readString(webService, "UrlTesteHttps", defaultHttpsTestAddress);
     screen.edtProxyHost = ini.readString(proxy, "Host", "");
     screen.edtProxyPorta = ini.readString(proxy, "Porta", "");
     screen.edtProxyUser = ini.readString(proxy, "User", "");
@@ -222,6 +224,7 @@ IniFile screenToIni(const SettingsScreen& screen, const SecretProtector& protect
     ini.writeInteger(webService, "TimeOut", screen.seTimeOut);
     ini.writeInteger(webService, "SSLType", screen.cbSSLType);
     ini.writeString(webService, "ArquivoCA", screen.edtArquivoCA);
+    ini.writeString(webService, "UrlTesteHttps", screen.edtUrlTesteHttps);
 
     ini.writeString(proxy, "Host", screen.edtProxyHost);
     ini.writeString(proxy, "Porta", screen.edtProxyPorta);

@@ -7,6 +7,7 @@
 
 #include "esocial/esocial_exception.h"
 #include "support/test_certificates.h"
+#include "support/tls_test_server.h"
 
 namespace fs = std::filesystem;
 
@@ -81,6 +82,20 @@ TEST_F(CertificateToolsTest, ThePickerListsOnlyCertificatesWithACnpj) {
     EXPECT_EQ(choices[0].companyName, "EMPRESA TESTE LTDA");
     EXPECT_EQ(choices[0].issuer, "AC TESTE ICP-BRASIL");
     EXPECT_EQ(choices[0].validUntil.size(), 10u);
+}
+
+TEST_F(CertificateToolsTest, TheHttpsTestPostsWithoutTheClientCertificate) {
+    using test_support::TlsTestServer;
+    TlsTestServer server(test_support::sharedTestCertificates(),
+                         TlsTestServer::ClientCertificate::Optional,
+                         test_support::answerWith("<resposta/>"));
+    component_.Configuracoes.WebServices.ArquivoCA =
+        test_support::sharedTestCertificates().caPem().string();
+
+    EXPECT_EQ(settings::httpsWithoutCertificate(component_, server.url("/teste")), "<resposta/>");
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].clientCommonName, "");
+    EXPECT_NE(server.requests()[0].body.find("NumberToWords"), std::string::npos);
 }
 
 }  // namespace
