@@ -1,0 +1,89 @@
+#include "esocial/document_check.h"
+
+#include <gtest/gtest.h>
+
+#include "esocial/document_text.h"
+#include "esocial/signature_verifier.h"
+#include "support/representative_events.h"
+#include "support/shared_folder.h"
+
+using namespace esocial;
+
+namespace {
+
+// Unsigned documents as another program would hand them to support staff.
+std::string unsignedDocuments(TVersaoeSocial version) {
+    TeSocialComponent producer(".");
+    test_support::configureForVersion(producer, version);
+    test_support::addRepresentativeEvent(producer, TTipoEvento::teS2200);
+    test_support::addRepresentativeEvent(producer, TTipoEvento::teS3000);
+    producer.Eventos().GenerateAll();
+    return producer.Eventos().NaoPeriodicos.S2200[0].TextoXML + "\r\n" +
+           producer.Eventos().NaoPeriodicos.S3000[0].TextoXML + "\r\n";
+}
+
+class DocumentCheckTest : public testing::Test {
+protected:
+    DocumentCheckTest() : component_(".") {
+        test_support::configureForVersion(component_, TVersaoeSocial::veS01_02_00);
+        options_.schemaRoot = (test_support::sharedFolder() / "schemas").string();
+    }
+
+    TeSocialComponent component_;
+    DocumentCheckOptions options_;
+};
+
+TEST_F(DocumentCheckTest, SignsAndValidatesEveryEventInItsOwnVersion) {
+    const auto results = checkDocuments(
+        component_, unsignedDocuments(TVersaoeSocial::veS01_03_00), options_);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].kind, TTipoEvento::teS2200);
+    EXPECT_EQ(results[1].kind, TTipoEvento::teS3000);
+    for (const auto& result : results) {
+        EXPECT_TRUE(result.valid) << result.message;
+        EXPECT_EQ(result.id.size(), 36u);
+        EXPECT_TRUE(SignatureVerifier().verify(result.signedDocument).valid);
+        EXPECT_EQ(documentVersion(result.signedDocument), TVersaoeSocial::veS01_03_00);
+    }
+}
+
+TEST_F(DocumentCheckTest, RegeneratingGivesBackAnEquivalentDocument) {
+    const std::string documents = unsignedDocuments(TVersaoeSocial::veS01_02_00);
+    options_.regenerate = true;
+    const auto results = checkDocuments(component_, documents, options_);
+    const auto originals = splitEventDocuments(documents);
+    ASSERT_EQ(results.size(), originals.size());
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        EXPECT_TRUE(results[i].valid) << results[i].message;
+        const std::string& signedText = results[i].signedDocument;
+        EXPECT_EQ(signedText.substr(0, signedText.find("<Signature")),
+                  originals[i].substr(0, originals[i].find("</eSocial>")));
+    }
+}
+
+TEST_F(DocumentCheckTest, RegeneratingCleansTextAnotherProgramLeftUnfiltered) {
+    std::string document = splitEventDocuments(unsignedDocuments(TVersaoeSocial::veS01_02_00))[1];
+    const auto at = document.find("<verProc>") + 9;
+    document.replace(at, document.find("</verProc>") - at, "Açúcar  &amp;  Cia");
+    options_.regenerate = true;
+    const auto results = checkDocuments(component_, document, options_);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_TRUE(results[0].valid) << results[0].message;
+    EXPECT_NE(results[0].signedDocument.find("<verProc>Acucar &amp; Cia</verProc>"),
+              std::string::npos);
+}
+
+TEST_F(DocumentCheckTest, ReportsWhatIsNotValidAndWhatIsNotAnEvent) {
+    std::string document = splitEventDocuments(unsignedDocuments(TVersaoeSocial::veS01_02_00))[1];
+    document.replace(document.find("<tpEvento>"), 10, "<tpEventoX>");
+    document.replace(document.find("</tpEvento>"), 11, "</tpEventoX>");
+    const auto results = checkDocuments(
+        component_, document + "<eSocial xmlns=\"urn:outra\"><nada Id=\"X\"/></eSocial>", options_);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_FALSE(results[0].valid);
+    EXPECT_TRUE(results[0].message.starts_with("Falha na validação dos dados do evento"));
+    EXPECT_FALSE(results[1].valid);
+    EXPECT_EQ(results[1].kind, TTipoEvento::teNaoIdentificado);
+}
+
+}  // namespace
