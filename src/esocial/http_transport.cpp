@@ -36,10 +36,28 @@ std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* bo
     return size * count;
 }
 
+// The TLS side of one post: the CA bundle it adds and the alert the server sent, if any.
+// libcurl reports a server's "certificate expired" alert about our certificate as a failed
+// verification of the server's; the alert tells the two apart.
+struct TlsExchange {
+    const std::string& caFile;
+    std::string serverAlert;
+};
+
+void recordServerAlert(const SSL* ssl, int where, int alert) {
+    if ((where & SSL_CB_READ_ALERT) != SSL_CB_READ_ALERT) return;
+    auto* exchange = static_cast<TlsExchange*>(SSL_CTX_get_app_data(SSL_get_SSL_CTX(ssl)));
+    if (exchange->serverAlert.empty()) exchange->serverAlert = SSL_alert_desc_string_long(alert);
+}
+
 // The configured CA bundle joins the system store that libcurl has already loaded.
-CURLcode addCaBundle(CURL*, void* sslContext, void* caFile) {
-    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
-    return X509_STORE_load_file(store, static_cast<const std::string*>(caFile)->c_str()) == 1
+CURLcode prepareTls(CURL*, void* sslContext, void* exchangeData) {
+    auto* context = static_cast<SSL_CTX*>(sslContext);
+    auto* exchange = static_cast<TlsExchange*>(exchangeData);
+    SSL_CTX_set_app_data(context, exchange);
+    SSL_CTX_set_info_callback(context, recordServerAlert);
+    if (exchange->caFile.empty()) return CURLE_OK;
+    return X509_STORE_load_file(SSL_CTX_get_cert_store(context), exchange->caFile.c_str()) == 1
                ? CURLE_OK
                : CURLE_SSL_CACERT_BADFILE;
 }
@@ -104,13 +122,16 @@ void setClientCertificate(CURL* curl, const SigningCertificate& certificate,
 }
 
 std::string failureMessage(CURLcode code, const std::string& url, const char* detail,
-                           const TransportSettings& settings) {
+                           const TransportSettings& settings, const TlsExchange& tls) {
     const std::string reason = *detail ? detail : curl_easy_strerror(code);
     switch (code) {
         case CURLE_OPERATION_TIMEDOUT:
             return "Tempo limite de " + std::to_string(settings.timeoutMilliseconds) +
                    " ms esgotado aguardando a resposta de " + url;
         case CURLE_PEER_FAILED_VERIFICATION:
+            if (!tls.serverAlert.empty()) {
+                return "O servidor " + url + " recusou o certificado digital: " + tls.serverAlert;
+            }
             return "O certificado do servidor " + url +
                    " não foi reconhecido como confiável (verifique o arquivo de certificados da "
                    "AC): " + reason;
@@ -129,6 +150,7 @@ HttpTransport::HttpTransport() { initialiseCurl(); }
 HttpAnswer HttpTransport::post(const std::string& url, std::string_view body,
                                std::string_view soapAction, const TransportSettings& settings) {
     std::lock_guard lock(mutex_);
+    TlsExchange tls{settings.caFile, {}};  // outlives the handle, whose TLS context points at it
     CurlPtr curl(curl_easy_init());
     if (!curl) throw EWebServiceException("Não foi possível criar a conexão HTTP.");
     CURL* handle = curl.get();
@@ -151,17 +173,16 @@ HttpAnswer HttpTransport::post(const std::string& url, std::string_view body,
     set(handle, CURLOPT_SSLVERSION, sslVersion(settings.sslType));
     set(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     set(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!settings.caFile.empty()) {
-        set(handle, CURLOPT_CA_CACHE_TIMEOUT, 0L);  // the store is changed per post
-        set(handle, CURLOPT_SSL_CTX_FUNCTION, addCaBundle);
-        set(handle, CURLOPT_SSL_CTX_DATA, &settings.caFile);
-    }
+    // The store is changed per post.
+    if (!settings.caFile.empty()) set(handle, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+    set(handle, CURLOPT_SSL_CTX_FUNCTION, prepareTls);
+    set(handle, CURLOPT_SSL_CTX_DATA, &tls);
     setProxy(handle, settings);
     ClientCertificateBlobs blobs;
     if (settings.clientCertificate) setClientCertificate(handle, *settings.clientCertificate, blobs);
 
     if (const CURLcode code = curl_easy_perform(handle); code != CURLE_OK) {
-        throw EWebServiceException(failureMessage(code, url, detail, settings));
+        throw EWebServiceException(failureMessage(code, url, detail, settings, tls));
     }
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &answer.status);
     return answer;

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <optional>
 
+#include "esocial/esocial_exception.h"
+
 namespace esocial {
 
 namespace {
@@ -110,18 +112,31 @@ std::optional<std::string> referencedCharacter(std::string_view name) {
     return std::nullopt;
 }
 
-}  // namespace
+// Where the content of the first element of that name lies; found without an end when the
+// element starts but never ends.
+struct ElementSpan {
+    bool found = false;
+    std::size_t contentStart = 0;
+    std::size_t contentEnd = std::string_view::npos;
+};
 
-std::string elementContent(std::string_view text, std::string_view elementName) {
+ElementSpan findElement(std::string_view text, std::string_view elementName) {
     const std::string lower = lowerCase(text);
     const std::string name = lowerCase(elementName);
     const std::size_t start = findTag(lower, name, 0, false);
     if (start == std::string_view::npos) return {};
     const std::size_t startEnd = lower.find('>', start);
-    if (startEnd == std::string_view::npos || lower[startEnd - 1] == '/') return {};
-    const std::size_t end = findTag(lower, name, startEnd + 1, true);
-    if (end == std::string_view::npos) return {};
-    return std::string(text.substr(startEnd + 1, end - startEnd - 1));
+    if (startEnd == std::string_view::npos) return {true};
+    if (lower[startEnd - 1] == '/') return {true, startEnd + 1, startEnd + 1};
+    return {true, startEnd + 1, findTag(lower, name, startEnd + 1, true)};
+}
+
+}  // namespace
+
+std::string elementContent(std::string_view text, std::string_view elementName) {
+    const ElementSpan span = findElement(text, elementName);
+    if (span.contentEnd == std::string_view::npos) return {};
+    return std::string(text.substr(span.contentStart, span.contentEnd - span.contentStart));
 }
 
 std::string decodeCharacterReferences(std::string_view text) {
@@ -142,7 +157,14 @@ std::string decodeCharacterReferences(std::string_view text) {
 }
 
 std::string answerDocument(std::string_view soapAnswer, std::string_view resultElement) {
-    return decodeCharacterReferences(elementContent(soapAnswer, resultElement));
+    const ElementSpan span = findElement(soapAnswer, resultElement);
+    if (!span.found) return {};
+    if (span.contentEnd == std::string_view::npos) {
+        throw EWebServiceException("Resposta incompleta: o elemento " + std::string(resultElement) +
+                                   " não termina.");
+    }
+    return decodeCharacterReferences(
+        soapAnswer.substr(span.contentStart, span.contentEnd - span.contentStart));
 }
 
 }  // namespace esocial

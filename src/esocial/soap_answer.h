@@ -8,7 +8,8 @@ namespace esocial {
 // The answer document of a SOAP answer: the content of the result element (for example
 // "EnviarLoteEventosResult"), found in any letter case, with or without a namespace prefix,
 // whether the service put the document in as elements or as escaped text; its character
-// references decoded. Empty when the answer has no such element.
+// references decoded. Empty when the answer has no such element; an element that starts but
+// never ends (an answer cut short) throws EWebServiceException.
 std::string answerDocument(std::string_view soapAnswer, std::string_view resultElement);
 
 // The content of the first element of that name (any letter case, any prefix), as it stands;

@@ -11,6 +11,8 @@
 
 namespace esocial_sim {
 
+using namespace std::chrono_literals;
+
 namespace {
 
 constexpr const char* loopback = "127.0.0.1";
@@ -18,6 +20,7 @@ constexpr const char* faultControlPath = "/controle/falha";
 constexpr const char* processingDelayControlPath = "/controle/atraso-processamento";
 // A time-out answer waits for the client to give up; this only bounds a forgotten one.
 constexpr std::chrono::minutes longestSilence{10};
+constexpr std::chrono::seconds longestStart{5};
 
 // The suites the real services offer, TLS 1.2 only.
 constexpr const char* cipherSuites =
@@ -91,6 +94,11 @@ void Server::start() {
         stopping_ = false;
     }
     thread_ = std::thread([this] { http_->listen_after_bind(); });
+    // stop() ends only a serving loop that has begun: one stopped before it began would serve on
+    // and never be joined.
+    for (auto waited = 0ms; !http_->is_running() && waited < longestStart; waited += 1ms) {
+        std::this_thread::sleep_for(1ms);
+    }
 }
 
 void Server::stop() {
