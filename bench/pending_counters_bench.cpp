@@ -11,7 +11,7 @@
 
 #include <soci/postgresql/soci-postgresql.h>
 
-#include "payroll/demo_payroll.h"
+#include "payroll/demo/demo_payroll.h"
 #include "payroll/payroll_schema.h"
 #include "payroll/payroll_session.h"
 #include "payroll/pending_counters.h"

@@ -2,9 +2,9 @@
 // generate-and-send run. Run by hand: build/bench/esocial_bench
 #include <benchmark/benchmark.h>
 
-#include "esocial/schema_validator.h"
-#include "esocial/signature_verifier.h"
-#include "esocial/xml_signer.h"
+#include "esocial/security/schema_validator.h"
+#include "esocial/security/signature_verifier.h"
+#include "esocial/security/xml_signer.h"
 #include "support/sample_events.h"
 #include "support/shared_folder.h"
 #include "support/test_certificates.h"

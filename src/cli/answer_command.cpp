@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "cli/commands.h"
-#include "esocial/answer_group.h"
-#include "esocial/ret_consulta_ident_evt.h"
-#include "esocial/ret_consulta_lote.h"
-#include "esocial/ret_download_evt.h"
-#include "esocial/ret_envio_lote.h"
+#include "esocial/answers/answer_group.h"
+#include "esocial/answers/ret_consulta_ident_evt.h"
+#include "esocial/answers/ret_consulta_lote.h"
+#include "esocial/answers/ret_download_evt.h"
+#include "esocial/answers/ret_envio_lote.h"
 
 namespace cli {
 

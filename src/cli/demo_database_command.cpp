@@ -5,7 +5,7 @@
 
 #include "cli/commands.h"
 #include "cli/options.h"
-#include "payroll/demo_payroll.h"
+#include "payroll/demo/demo_payroll.h"
 #include "payroll/payroll_schema.h"
 #include "payroll/payroll_session.h"
 

@@ -8,9 +8,9 @@
 
 #include "cli/commands.h"
 #include "cli/options.h"
-#include "esocial/document_check.h"
-#include "esocial/event_files.h"
-#include "esocial/text_encoding.h"
+#include "esocial/events/document_check.h"
+#include "esocial/events/event_files.h"
+#include "esocial/events/text_encoding.h"
 #include "shell/application.h"
 
 namespace cli {

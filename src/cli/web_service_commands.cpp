@@ -8,8 +8,8 @@
 
 #include "cli/commands.h"
 #include "cli/options.h"
-#include "esocial/field_value.h"
-#include "esocial/text_encoding.h"
+#include "esocial/model/field_value.h"
+#include "esocial/events/text_encoding.h"
 #include "shell/application.h"
 
 namespace cli {

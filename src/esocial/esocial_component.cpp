@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "esocial/esocial_exception.h"
-#include "esocial/layout_writer.h"
+#include "esocial/layout/layout_writer.h"
 
 namespace esocial {
 

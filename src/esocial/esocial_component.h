@@ -5,17 +5,17 @@
 #include <optional>
 #include <string>
 
-#include "esocial/certificate_source.h"
-#include "esocial/configuracoes.h"
-#include "esocial/event_files.h"
-#include "esocial/event_id.h"
-#include "esocial/eventos.h"
-#include "esocial/http_transport.h"
-#include "esocial/layout.h"
-#include "esocial/schema_validator.h"
-#include "esocial/service_table.h"
-#include "esocial/web_services.h"
-#include "esocial/xml_signer.h"
+#include "esocial/security/certificate_source.h"
+#include "esocial/model/configuracoes.h"
+#include "esocial/events/event_files.h"
+#include "esocial/model/event_id.h"
+#include "esocial/events/eventos.h"
+#include "esocial/services/http_transport.h"
+#include "esocial/layout/layout.h"
+#include "esocial/security/schema_validator.h"
+#include "esocial/services/service_table.h"
+#include "esocial/services/web_services.h"
+#include "esocial/security/xml_signer.h"
 
 namespace esocial {
 

@@ -5,7 +5,7 @@
 
 #include <openssl/evp.h>
 
-#include "esocial/certificate_store.h"
+#include "esocial/security/certificate_store.h"
 #include "esocial/esocial_exception.h"
 
 namespace settings {

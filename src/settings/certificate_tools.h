@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "esocial/certificate.h"
+#include "esocial/security/certificate.h"
 #include "esocial/esocial_component.h"
 
 namespace settings {

@@ -1,11 +1,11 @@
-#include "esocial/answer_fields.h"
+#include "esocial/answers/answer_fields.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <optional>
 
-#include "esocial/configuracoes.h"
+#include "esocial/model/configuracoes.h"
 
 using namespace esocial;
 

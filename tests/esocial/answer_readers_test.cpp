@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "esocial/ret_consulta_ident_evt.h"
-#include "esocial/ret_consulta_lote.h"
-#include "esocial/ret_download_evt.h"
-#include "esocial/ret_envio_lote.h"
+#include "esocial/answers/ret_consulta_ident_evt.h"
+#include "esocial/answers/ret_consulta_lote.h"
+#include "esocial/answers/ret_download_evt.h"
+#include "esocial/answers/ret_envio_lote.h"
 
 using namespace esocial;
 

@@ -1,4 +1,4 @@
-#include "esocial/lote_eventos.h"
+#include "esocial/services/lote_eventos.h"
 
 #include <gtest/gtest.h>
 

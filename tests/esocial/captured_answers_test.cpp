@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "esocial/ret_consulta_lote.h"
-#include "esocial/ret_envio_lote.h"
+#include "esocial/answers/ret_consulta_lote.h"
+#include "esocial/answers/ret_envio_lote.h"
 #include "support/shared_folder.h"
 
 using namespace esocial;

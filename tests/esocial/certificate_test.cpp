@@ -1,4 +1,4 @@
-#include "esocial/certificate.h"
+#include "esocial/security/certificate.h"
 
 #include <gtest/gtest.h>
 #include <openssl/pem.h>
@@ -7,8 +7,8 @@
 #include <fstream>
 #include <functional>
 
-#include "esocial/certificate_source.h"
-#include "esocial/certificate_store.h"
+#include "esocial/security/certificate_source.h"
+#include "esocial/security/certificate_store.h"
 #include "esocial/esocial_exception.h"
 #include "support/test_certificates.h"
 

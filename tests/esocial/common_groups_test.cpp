@@ -1,4 +1,4 @@
-#include "esocial/common_groups.h"
+#include "esocial/model/common_groups.h"
 
 #include <gtest/gtest.h>
 

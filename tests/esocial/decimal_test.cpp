@@ -1,4 +1,4 @@
-#include "esocial/decimal.h"
+#include "esocial/model/decimal.h"
 
 #include <gtest/gtest.h>
 

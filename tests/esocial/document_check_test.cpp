@@ -1,9 +1,9 @@
-#include "esocial/document_check.h"
+#include "esocial/events/document_check.h"
 
 #include <gtest/gtest.h>
 
-#include "esocial/document_text.h"
-#include "esocial/signature_verifier.h"
+#include "esocial/events/document_text.h"
+#include "esocial/security/signature_verifier.h"
 #include "support/representative_events.h"
 #include "support/shared_folder.h"
 

@@ -1,4 +1,4 @@
-#include "esocial/document_text.h"
+#include "esocial/events/document_text.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "esocial/esocial_component.h"
 #include "esocial/esocial_exception.h"
-#include "esocial/signature_verifier.h"
+#include "esocial/security/signature_verifier.h"
 #include "support/shared_folder.h"
 #include "support/test_certificates.h"
 

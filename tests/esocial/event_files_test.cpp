@@ -1,4 +1,4 @@
-#include "esocial/event_files.h"
+#include "esocial/events/event_files.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "esocial/event_id.h"
+#include "esocial/model/event_id.h"
 
 #include <gtest/gtest.h>
 

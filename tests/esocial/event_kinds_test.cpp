@@ -1,4 +1,4 @@
-#include "esocial/event_kinds.h"
+#include "esocial/model/event_kinds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "esocial/gerador.h"
+#include "esocial/layout/gerador.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "esocial/http_transport.h"
+#include "esocial/services/http_transport.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "esocial/esocial_exception.h"
-#include "esocial/layout.h"
-#include "esocial/layout_writer.h"
+#include "esocial/layout/layout.h"
+#include "esocial/layout/layout_writer.h"
 #include "support/shared_folder.h"
 
 using namespace esocial;

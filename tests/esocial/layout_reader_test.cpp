@@ -1,4 +1,4 @@
-#include "esocial/layout_reader.h"
+#include "esocial/layout/layout_reader.h"
 
 #include <gtest/gtest.h>
 

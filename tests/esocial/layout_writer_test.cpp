@@ -1,4 +1,4 @@
-#include "esocial/layout_writer.h"
+#include "esocial/layout/layout_writer.h"
 
 #include <gtest/gtest.h>
 #include <libxml/xmlschemas.h>
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "esocial/xml_handles.h"
-#include "esocial/xml_runtime.h"
+#include "esocial/xml/xml_handles.h"
+#include "esocial/xml/xml_runtime.h"
 #include "support/layout_documents.h"
 #include "support/shared_folder.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "esocial/document_text.h"
+#include "esocial/events/document_text.h"
 #include "esocial/esocial_component.h"
-#include "esocial/signature_verifier.h"
+#include "esocial/security/signature_verifier.h"
 #include "support/shared_folder.h"
 #include "support/xmlsec1_tool.h"
 

@@ -1,9 +1,9 @@
-#include "esocial/schema_validator.h"
+#include "esocial/security/schema_validator.h"
 
 #include <gtest/gtest.h>
 
 #include "esocial/esocial_exception.h"
-#include "esocial/xml_signer.h"
+#include "esocial/security/xml_signer.h"
 #include "support/sample_events.h"
 #include "support/shared_folder.h"
 #include "support/test_certificates.h"

@@ -1,4 +1,4 @@
-#include "esocial/security_settings.h"
+#include "esocial/model/security_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "esocial/service_requests.h"
-#include "esocial/service_table.h"
-#include "esocial/soap_answer.h"
-#include "esocial/soap_envelope.h"
+#include "esocial/services/service_requests.h"
+#include "esocial/services/service_table.h"
+#include "esocial/services/soap_answer.h"
+#include "esocial/services/soap_envelope.h"
 
 using namespace esocial;
 

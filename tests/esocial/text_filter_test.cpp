@@ -1,4 +1,4 @@
-#include "esocial/text_filter.h"
+#include "esocial/layout/text_filter.h"
 
 #include <gtest/gtest.h>
 

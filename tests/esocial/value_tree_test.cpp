@@ -1,4 +1,4 @@
-#include "esocial/value_tree.h"
+#include "esocial/model/value_tree.h"
 
 #include <gtest/gtest.h>
 

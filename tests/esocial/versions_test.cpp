@@ -1,4 +1,4 @@
-#include "esocial/versions.h"
+#include "esocial/model/versions.h"
 
 #include <gtest/gtest.h>
 

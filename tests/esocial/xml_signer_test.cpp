@@ -1,12 +1,12 @@
-#include "esocial/xml_signer.h"
+#include "esocial/security/xml_signer.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "esocial/esocial_exception.h"
-#include "esocial/schema_validator.h"
-#include "esocial/signature_verifier.h"
+#include "esocial/security/schema_validator.h"
+#include "esocial/security/signature_verifier.h"
 #include "support/sample_events.h"
 #include "support/shared_folder.h"
 #include "support/test_certificates.h"

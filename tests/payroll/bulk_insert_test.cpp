@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "payroll/demo_dates.h"
+#include "payroll/demo/demo_dates.h"
 #include "support/test_database.h"
 
 using test_support::Backend;

@@ -1,4 +1,4 @@
-#include "payroll/demo_payroll.h"
+#include "payroll/demo/demo_payroll.h"
 
 #include <gtest/gtest.h>
 #include <soci/soci.h>

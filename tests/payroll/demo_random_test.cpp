@@ -1,11 +1,11 @@
-#include "payroll/demo_random.h"
+#include "payroll/demo/demo_random.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <vector>
 
-#include "payroll/demo_dates.h"
+#include "payroll/demo/demo_dates.h"
 
 namespace {
 

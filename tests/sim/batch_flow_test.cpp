@@ -4,7 +4,7 @@
 #include <map>
 #include <regex>
 
-#include "esocial/xml_tree.h"
+#include "esocial/xml/xml_tree.h"
 #include "esocial_sim/xml_reading.h"
 #include "sim_test_support.h"
 #include "support/sample_events.h"

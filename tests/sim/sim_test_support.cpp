@@ -4,10 +4,10 @@
 
 #include <random>
 
-#include "esocial/document_text.h"
-#include "esocial/schema_validator.h"
-#include "esocial/signature_verifier.h"
-#include "esocial/xml_signer.h"
+#include "esocial/events/document_text.h"
+#include "esocial/security/schema_validator.h"
+#include "esocial/security/signature_verifier.h"
+#include "esocial/security/xml_signer.h"
 #include "esocial_sim/esocial_service.h"
 #include "esocial_sim/xml_reading.h"
 #include "support/shared_folder.h"

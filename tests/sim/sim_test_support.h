@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "esocial/xml_handles.h"
+#include "esocial/xml/xml_handles.h"
 #include "esocial_sim/operations.h"
 #include "esocial_sim/server.h"
 #include "support/test_certificates.h"

@@ -1,6 +1,6 @@
 #include "support/layout_documents.h"
 
-#include "esocial/layout_writer.h"
+#include "esocial/layout/layout_writer.h"
 
 namespace test_support {
 

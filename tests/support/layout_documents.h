@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "esocial/gerador.h"
-#include "esocial/layout.h"
-#include "esocial/value_tree.h"
+#include "esocial/layout/gerador.h"
+#include "esocial/layout/layout.h"
+#include "esocial/model/value_tree.h"
 
 namespace test_support {
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "esocial/versions.h"
+#include "esocial/model/versions.h"
 
 namespace test_support {
 

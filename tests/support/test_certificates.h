@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "esocial/openssl_handles.h"
+#include "esocial/security/openssl_handles.h"
 
 namespace test_support {
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <tuple>
 
-#include "esocial/decimal.h"
+#include "esocial/model/decimal.h"
 #include "esocial_sim/xml_builder.h"
 #include "esocial_sim/xml_reading.h"
 

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "esocial/xml_tree.h"
+#include "esocial/xml/xml_tree.h"
 #include "esocial_sim/bases_totalizer.h"
 #include "esocial_sim/service_numbers.h"
 #include "esocial_sim/xml_reading.h"

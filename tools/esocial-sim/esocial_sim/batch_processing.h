@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-#include "esocial/xml_signer.h"
+#include "esocial/security/xml_signer.h"
 #include "esocial_sim/answer_documents.h"
 #include "esocial_sim/brasilia_time.h"
 #include "esocial_sim/event_checks.h"

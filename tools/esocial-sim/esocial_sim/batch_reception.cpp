@@ -1,6 +1,6 @@
 #include "esocial_sim/batch_reception.h"
 
-#include "esocial/xml_tree.h"
+#include "esocial/xml/xml_tree.h"
 #include "esocial_sim/answer_documents.h"
 #include "esocial_sim/service_numbers.h"
 #include "esocial_sim/xml_reading.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "esocial/schema_validator.h"
+#include "esocial/security/schema_validator.h"
 #include "esocial_sim/brasilia_time.h"
 #include "esocial_sim/state_store.h"
 

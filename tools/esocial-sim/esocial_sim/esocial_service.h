@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "esocial/schema_validator.h"
-#include "esocial/signature_verifier.h"
-#include "esocial/xml_signer.h"
+#include "esocial/security/schema_validator.h"
+#include "esocial/security/signature_verifier.h"
+#include "esocial/security/xml_signer.h"
 #include "esocial_sim/batch_processing.h"
 #include "esocial_sim/brasilia_time.h"
 #include "esocial_sim/event_checks.h"

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "esocial/certificate.h"
-#include "esocial/schema_validator.h"
-#include "esocial/signature_verifier.h"
+#include "esocial/security/certificate.h"
+#include "esocial/security/schema_validator.h"
+#include "esocial/security/signature_verifier.h"
 #include "esocial_sim/answer_documents.h"
 #include "esocial_sim/event_facts.h"
 #include "esocial_sim/state_store.h"

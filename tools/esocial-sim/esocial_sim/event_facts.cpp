@@ -1,7 +1,7 @@
 #include "esocial_sim/event_facts.h"
 
 #include "esocial/esocial_exception.h"
-#include "esocial/xml_tree.h"
+#include "esocial/xml/xml_tree.h"
 #include "esocial_sim/xml_reading.h"
 
 namespace esocial_sim {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "esocial/event_kinds.h"
-#include "esocial/versions.h"
+#include "esocial/model/event_kinds.h"
+#include "esocial/model/versions.h"
 
 namespace esocial_sim {
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string_view>
 
-#include "esocial/schema_validator.h"
-#include "esocial/signature_verifier.h"
+#include "esocial/security/schema_validator.h"
+#include "esocial/security/signature_verifier.h"
 #include "esocial_sim/answer_documents.h"
 
 namespace esocial_sim {

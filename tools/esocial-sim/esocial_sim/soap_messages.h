@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "esocial/xml_handles.h"
+#include "esocial/xml/xml_handles.h"
 #include "esocial_sim/operations.h"
 
 namespace esocial_sim {

@@ -2,8 +2,8 @@
 
 #include <libxml/xmlsave.h>
 
-#include "esocial/xml_runtime.h"
-#include "esocial/xml_tree.h"
+#include "esocial/xml/xml_runtime.h"
+#include "esocial/xml/xml_tree.h"
 
 namespace esocial_sim {
 

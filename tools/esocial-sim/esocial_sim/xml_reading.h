@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "esocial/xml_handles.h"
+#include "esocial/xml/xml_handles.h"
 
 namespace esocial_sim {
 

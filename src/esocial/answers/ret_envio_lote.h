@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "esocial/answers/answer_records.h"
+
+namespace esocial {
+
+// The answer of the send-batch service (retornoEnvioLoteEventos): the batch status and, when the
+// batch was received, the protocol to consult it by (dadosRecepcaoLote.protocoloEnvio).
+class TRetEnvioLote {
+  public:
+    static constexpr std::string_view rootElement = "retornoEnvioLoteEventos";
+
+    explicit TRetEnvioLote(std::string retorno) : retorno_(std::move(retorno)) {}
+
+    const std::string& Retorno() const { return retorno_; }
+
+    // Fills the records from the answer; false when it holds no send-batch answer or a value
+    // that cannot be read, the records keeping what was read up to there.
+    bool ReadAnswer();
+
+    TIdeEmpregador ideEmpregador;
+    TIdeTransmissor ideTransmissor;
+    TStatus status;
+    TDadosRecepcaoLote dadosRecepcaoLote;
+
+  private:
+    std::string retorno_;
+};
+
+}  // namespace esocial

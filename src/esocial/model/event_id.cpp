@@ -1,0 +1,53 @@
+#include "esocial/model/event_id.h"
+
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+
+namespace esocial {
+
+namespace {
+
+constexpr std::size_t idLength = 36;
+constexpr int largestRandomSequence = 99998;
+
+std::string digitsOf(std::string_view text) {
+    std::string digits;
+    for (char c : text) {
+        if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
+    }
+    return digits;
+}
+
+}  // namespace
+
+IdSequenceSource::IdSequenceSource()
+    : generator_(static_cast<std::mt19937::result_type>(
+          std::chrono::high_resolution_clock::now().time_since_epoch().count())) {}
+
+int IdSequenceSource::next() {
+    return static_cast<int>(generator_() % (largestRandomSequence + 1));
+}
+
+std::string MakeId(std::string_view currentId, const DateTime& moment,
+                   std::string_view inscription, int sequence, TEmpregador employer,
+                   IdSequenceSource& randomSequence) {
+    if (currentId.size() == idLength) return std::string(currentId);
+    if (sequence == 0) sequence = randomSequence.next();
+
+    std::string id = "ID";
+    id += inscription.size() == 8 || inscription.size() == 14 ? '1' : '2';
+    const std::string number =
+        digitsOf(usesRootNumber(employer) ? inscription.substr(0, 8) : inscription);
+    id += (number + "00000000000000").substr(0, 14);
+
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%02d%02d%02d", moment.date.year,
+                  moment.date.month, moment.date.day, moment.hour, moment.minute, moment.second);
+    id += stamp;
+    std::string sequenceText = std::to_string(sequence);
+    if (sequenceText.size() < 5) sequenceText.insert(0, 5 - sequenceText.size(), '0');
+    return id + sequenceText.substr(0, 5);
+}
+
+}  // namespace esocial

@@ -1,0 +1,199 @@
+#include "esocial/services/http_transport.h"
+
+#include <curl/curl.h>
+#include <openssl/ssl.h>
+#include <openssl/x509_vfy.h>
+
+#include <charconv>
+
+#include "esocial/esocial_exception.h"
+#include "esocial/services/soap_answer.h"
+
+namespace esocial {
+
+namespace {
+
+template <auto FreeFunction>
+struct CurlDeleter {
+    template <typename T>
+    void operator()(T* handle) const {
+        FreeFunction(handle);
+    }
+};
+using CurlPtr = std::unique_ptr<CURL, CurlDeleter<curl_easy_cleanup>>;
+using CurlListPtr = std::unique_ptr<curl_slist, CurlDeleter<curl_slist_free_all>>;
+
+// libcurl's global state, set up once before the first handle.
+void initialiseCurl() {
+    static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (initialised != CURLE_OK) {
+        throw EWebServiceException("Não foi possível iniciar a biblioteca HTTP (libcurl).");
+    }
+}
+
+std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* body) {
+    static_cast<std::string*>(body)->append(data, size * count);
+    return size * count;
+}
+
+// The TLS side of one post: the CA bundle it adds and the alert the server sent, if any.
+// libcurl reports a server's "certificate expired" alert about our certificate as a failed
+// verification of the server's; the alert tells the two apart.
+struct TlsExchange {
+    const std::string& caFile;
+    std::string serverAlert;
+};
+
+void recordServerAlert(const SSL* ssl, int where, int alert) {
+    if ((where & SSL_CB_READ_ALERT) != SSL_CB_READ_ALERT) return;
+    auto* exchange = static_cast<TlsExchange*>(SSL_CTX_get_app_data(SSL_get_SSL_CTX(ssl)));
+    if (exchange->serverAlert.empty()) exchange->serverAlert = SSL_alert_desc_string_long(alert);
+}
+
+// The configured CA bundle joins the system store that libcurl has already loaded.
+CURLcode prepareTls(CURL*, void* sslContext, void* exchangeData) {
+    auto* context = static_cast<SSL_CTX*>(sslContext);
+    auto* exchange = static_cast<TlsExchange*>(exchangeData);
+    SSL_CTX_set_app_data(context, exchange);
+    SSL_CTX_set_info_callback(context, recordServerAlert);
+    if (exchange->caFile.empty()) return CURLE_OK;
+    return X509_STORE_load_file(SSL_CTX_get_cert_store(context), exchange->caFile.c_str()) == 1
+               ? CURLE_OK
+               : CURLE_SSL_CACERT_BADFILE;
+}
+
+// The services speak TLS 1.2; older protocols are broken and refused by them, so every choice
+// below TLS 1.2 means TLS 1.2 at least.
+long sslVersion(TSSLType type) {
+    switch (type) {
+        case TSSLType::LT_TLSv1_2:
+            return static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2);
+        case TSSLType::LT_TLSv1_3:
+            return CURL_SSLVERSION_TLSv1_3;
+        default:
+            return CURL_SSLVERSION_TLSv1_2;
+    }
+}
+
+struct ClientCertificateBlobs {
+    std::string certificatePem;
+    SecretText keyPem;
+};
+
+template <typename Value>
+void set(CURL* curl, CURLoption option, Value value) {
+    if (const CURLcode code = curl_easy_setopt(curl, option, value); code != CURLE_OK) {
+        throw EWebServiceException(std::string("Opção HTTP não suportada: ") +
+                                   curl_easy_strerror(code));
+    }
+}
+
+void setProxy(CURL* curl, const TransportSettings& settings) {
+    if (settings.proxyHost.empty()) return;
+    set(curl, CURLOPT_PROXY, settings.proxyHost.c_str());
+    if (!settings.proxyPort.empty()) {
+        long port = 0;
+        const char* end = settings.proxyPort.data() + settings.proxyPort.size();
+        if (std::from_chars(settings.proxyPort.data(), end, port).ptr != end) {
+            throw EWebServiceException("Porta do proxy inválida: " + settings.proxyPort);
+        }
+        set(curl, CURLOPT_PROXYPORT, port);
+    }
+    if (!settings.proxyUser.empty()) {
+        set(curl, CURLOPT_PROXYUSERNAME, settings.proxyUser.c_str());
+        set(curl, CURLOPT_PROXYPASSWORD, settings.proxyPass.c_str());
+    }
+}
+
+void setClientCertificate(CURL* curl, const SigningCertificate& certificate,
+                          ClientCertificateBlobs& blobs) {
+    blobs.certificatePem = certificate.certificate().pem();
+    for (const Certificate& issuer : certificate.chain()) blobs.certificatePem += issuer.pem();
+    blobs.keyPem = certificate.privateKeyPem();
+    curl_blob certificateBlob{blobs.certificatePem.data(), blobs.certificatePem.size(),
+                              CURL_BLOB_COPY};
+    // The key stays in our wiped buffer only.
+    curl_blob keyBlob{const_cast<char*>(blobs.keyPem.view().data()), blobs.keyPem.view().size(),
+                      CURL_BLOB_NOCOPY};
+    set(curl, CURLOPT_SSLCERT_BLOB, &certificateBlob);
+    set(curl, CURLOPT_SSLCERTTYPE, "PEM");
+    set(curl, CURLOPT_SSLKEY_BLOB, &keyBlob);
+    set(curl, CURLOPT_SSLKEYTYPE, "PEM");
+}
+
+std::string failureMessage(CURLcode code, const std::string& url, const char* detail,
+                           const TransportSettings& settings, const TlsExchange& tls) {
+    const std::string reason = *detail ? detail : curl_easy_strerror(code);
+    switch (code) {
+        case CURLE_OPERATION_TIMEDOUT:
+            return "Tempo limite de " + std::to_string(settings.timeoutMilliseconds) +
+                   " ms esgotado aguardando a resposta de " + url;
+        case CURLE_PEER_FAILED_VERIFICATION:
+            if (!tls.serverAlert.empty()) {
+                return "O servidor " + url + " recusou o certificado digital: " + tls.serverAlert;
+            }
+            return "O certificado do servidor " + url +
+                   " não foi reconhecido como confiável (verifique o arquivo de certificados da "
+                   "AC): " + reason;
+        case CURLE_SSL_CACERT_BADFILE:
+            return "Não foi possível ler o arquivo de certificados da AC \"" + settings.caFile +
+                   "\": " + reason;
+        default:
+            return "Falha na comunicação com " + url + ": " + reason;
+    }
+}
+
+}  // namespace
+
+HttpTransport::HttpTransport() { initialiseCurl(); }
+
+HttpAnswer HttpTransport::post(const std::string& url, std::string_view body,
+                               std::string_view soapAction, const TransportSettings& settings) {
+    std::lock_guard lock(mutex_);
+    TlsExchange tls{settings.caFile, {}};  // outlives the handle, whose TLS context points at it
+    CurlPtr curl(curl_easy_init());
+    if (!curl) throw EWebServiceException("Não foi possível criar a conexão HTTP.");
+    CURL* handle = curl.get();
+    HttpAnswer answer;
+    char detail[CURL_ERROR_SIZE] = {};
+    const std::string actionHeader = "SOAPAction: \"" + std::string(soapAction) + "\"";
+    CurlListPtr headers(curl_slist_append(nullptr, "Content-Type: text/xml"));
+    curl_slist_append(headers.get(), actionHeader.c_str());
+
+    set(handle, CURLOPT_URL, url.c_str());
+    set(handle, CURLOPT_POST, 1L);
+    set(handle, CURLOPT_POSTFIELDS, body.data());
+    set(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    set(handle, CURLOPT_HTTPHEADER, headers.get());
+    set(handle, CURLOPT_WRITEFUNCTION, appendBody);
+    set(handle, CURLOPT_WRITEDATA, &answer.body);
+    set(handle, CURLOPT_ERRORBUFFER, detail);
+    set(handle, CURLOPT_NOSIGNAL, 1L);
+    set(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.timeoutMilliseconds));
+    set(handle, CURLOPT_SSLVERSION, sslVersion(settings.sslType));
+    set(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    set(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    // The store is changed per post.
+    if (!settings.caFile.empty()) set(handle, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+    set(handle, CURLOPT_SSL_CTX_FUNCTION, prepareTls);
+    set(handle, CURLOPT_SSL_CTX_DATA, &tls);
+    setProxy(handle, settings);
+    ClientCertificateBlobs blobs;
+    if (settings.clientCertificate) setClientCertificate(handle, *settings.clientCertificate, blobs);
+
+    if (const CURLcode code = curl_easy_perform(handle); code != CURLE_OK) {
+        throw EWebServiceException(failureMessage(code, url, detail, settings, tls));
+    }
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &answer.status);
+    return answer;
+}
+
+std::string httpErrorMessage(const HttpAnswer& answer) {
+    if (answer.status < 400) return {};
+    std::string message = "HTTP " + std::to_string(answer.status);
+    const std::string fault = decodeCharacterReferences(elementContent(answer.body, "faultstring"));
+    if (!fault.empty()) message += ": " + fault;
+    return message;
+}
+
+}  // namespace esocial

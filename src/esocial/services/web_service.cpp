@@ -1,0 +1,147 @@
+#include "esocial/services/web_service.h"
+
+#include <exception>
+
+#include "esocial/events/document_text.h"
+#include "esocial/esocial_component.h"
+#include "esocial/esocial_exception.h"
+#include "esocial/services/service_files.h"
+#include "esocial/services/soap_answer.h"
+
+namespace esocial {
+
+namespace {
+
+constexpr std::string_view lineBreak = "\r\n";
+
+// Sets the component's status for the length of a call and back to 0 however the call ends.
+class StatusScope {
+public:
+    StatusScope(TeSocialComponent& component, TStatusWebService status) : component_(component) {
+        component_.SetStatus(status);
+    }
+    ~StatusScope() { component_.SetStatus(TStatusWebService::stIdle); }
+    StatusScope(const StatusScope&) = delete;
+    StatusScope& operator=(const StatusScope&) = delete;
+
+private:
+    TeSocialComponent& component_;
+};
+
+}  // namespace
+
+TeSocialWebService::TeSocialWebService(TeSocialComponent& owner, TServiceIdentity identity)
+    : owner_(owner), identity_(identity) {}
+
+bool TeSocialWebService::Executar() {
+    owner_.GerarLog("Inicio " + std::string(identity_.className));
+    reset();
+    url_ = owner_.ServiceAddress(identity_.operationKey);
+    if (url_.empty()) return fail("URL não definida para: " + std::string(identity_.className));
+    const SoapOperation soap = operation();
+    action_ = soap.action;
+
+    const StatusScope status(owner_, identity_.status);
+    TextoPedido = buildRequest();
+    TextoEnvelope = soapEnvelope(soap, TextoPedido);
+    saveRequestCopies();
+    try {
+        post();
+        readAndSummarise();
+    } catch (const std::exception& error) {
+        return fail(errorText() + std::string(lineBreak) + error.what());
+    }
+    return true;
+}
+
+void TeSocialWebService::reset() {
+    TextoPedido.clear();
+    TextoEnvelope.clear();
+    TextoRespostaSoap.clear();
+    TextoRetorno.clear();
+    url_.clear();
+    action_.clear();
+    callMoment_ = localNow();
+    resetReader();
+}
+
+bool TeSocialWebService::fail(const std::string& message) {
+    if (owner_.GerarLog("ERRO: " + message)) return false;
+    throw EWebServiceException(message);
+}
+
+void TeSocialWebService::post() {
+    const TransportSettings settings = owner_.ServiceTransportSettings();
+    // A signed envelope goes as it is; the others are declared UTF-8.
+    const std::string body = isSignedDocument(TextoEnvelope)
+                                 ? TextoEnvelope
+                                 : withUtf8Declaration(TextoEnvelope);
+    const HttpAnswer answer = owner_.Transport().post(url_, body, action_, settings);
+    TextoRespostaSoap = answer.body;
+    if (const std::string message = httpErrorMessage(answer); !message.empty()) {
+        throw EWebServiceException(message);
+    }
+}
+
+// An answer that cannot be read still gets its summary and its copies before the error goes on.
+void TeSocialWebService::readAndSummarise() {
+    std::exception_ptr readFailure;
+    try {
+        TextoRetorno = answerDocument(TextoRespostaSoap, operation().outerElement + "Result");
+        readAnswer();
+    } catch (...) {
+        readFailure = std::current_exception();
+    }
+    const std::string text = summary();
+    if (!owner_.GerarLog(text) && owner_.Configuracoes.WebServices.Visualizar) {
+        owner_.ExibirMensagem(text);
+    }
+    saveAnswerCopies();
+    if (readFailure) std::rethrow_exception(readFailure);
+}
+
+void TeSocialWebService::saveCopy(const std::string& fileName, std::string_view text) {
+    try {
+        writeServiceFile(owner_.Configuracoes.Arquivos.PathSalvar.get(), fileName,
+                         withUtf8Declaration(text));
+    } catch (const std::exception& error) {
+        const std::string message = "Erro ao salvar." + std::string(lineBreak) + error.what();
+        if (!owner_.GerarLog("ERRO: " + message)) throw EWebServiceException(message);
+    }
+}
+
+void TeSocialWebService::saveRequestCopies() {
+    const std::string prefix = filePrefix() + "-" + std::string(identity_.requestTag);
+    if (owner_.Configuracoes.Geral.Salvar) saveCopy(prefix + ".xml", TextoPedido);
+    if (owner_.Configuracoes.WebServices.Salvar) saveCopy(prefix + "-soap.xml", TextoEnvelope);
+}
+
+void TeSocialWebService::saveAnswerCopies() {
+    const std::string prefix = filePrefix() + "-" + std::string(identity_.answerTag);
+    if (owner_.Configuracoes.Geral.Salvar) saveCopy(prefix + ".xml", TextoRetorno);
+    if (owner_.Configuracoes.WebServices.Salvar) {
+        saveCopy(prefix + "-soap.xml", TextoRespostaSoap);
+    }
+    if (owner_.Configuracoes.Arquivos.Salvar) saveDerivedCopies();
+}
+
+std::string TeSocialWebService::signedAndValidated(const std::string& request,
+                                                   const std::string& schemaFile) {
+    const auto& geral = owner_.Configuracoes.Geral;
+    requireSha256Signing(geral.SSLCryptLib, geral.SSLXmlSignLib);
+    const std::string signedRequest = owner_.Signer().sign(request);
+    const std::string& folder = owner_.Configuracoes.Arquivos.PathSchemas.get();
+    const ValidationResult result = owner_.Validator().validate(
+        signedRequest, folder.empty() ? std::filesystem::path() : std::filesystem::path(folder + schemaFile));
+    if (!result) throw EeSocialException(result.errors);
+    return signedRequest;
+}
+
+std::string TeSocialWebService::summaryHead() const {
+    const auto& configuracoes = owner_.Configuracoes;
+    return "Versão Layout: " + std::string(versionTag(configuracoes.Geral.VersaoDF)) +
+           " \r\nAmbiente: " +
+           (configuracoes.WebServices.Ambiente == TAmbiente::taProducao ? "1" : "2") + " \r\n";
+}
+
+}  // namespace esocial
