@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "esocial/events/text_encoding.h"
 #include "esocial/answers/answer_group.h"
 #include "esocial/answers/ret_consulta_ident_evt.h"
 #include "esocial/answers/ret_consulta_lote.h"
@@ -222,19 +223,13 @@ constexpr AnswerKind answerKinds[] = {
     {TRetDownloadEvt::rootElement, printDownloadAnswer},
 };
 
-std::string fileText(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw std::runtime_error("Arquivo não encontrado: " + path);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 }  // namespace
 
 int runAnswerCommand(const std::vector<std::string>& arguments, const CommandContext&) {
     if (arguments.size() != 1) {
         throw std::runtime_error("informe um retorno: esocial-cli resposta <retorno.xml>");
     }
-    const std::string text = fileText(arguments.front());
+    const std::string text = esocial::readDocumentFile(arguments.front());
     for (const AnswerKind& kind : answerKinds) {
         if (!holdsAnswerElement(text, kind.rootElement)) continue;
         if (kind.print(text)) return 0;

@@ -17,13 +17,6 @@ namespace cli {
 
 namespace {
 
-std::string fileText(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw std::runtime_error("Arquivo não encontrado: " + path);
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return esocial::isValidUtf8(bytes) ? bytes : esocial::latin1ToUtf8(bytes);
-}
-
 }  // namespace
 
 int runDocumentCommand(const std::vector<std::string>& arguments, const CommandContext& context) {
@@ -53,7 +46,7 @@ int runDocumentCommand(const std::vector<std::string>& arguments, const CommandC
     const std::string output = options.value("--saida").value_or(".");
 
     const auto results =
-        esocial::checkDocuments(component, fileText(options.positional().front()), check);
+        esocial::checkDocuments(component, esocial::readDocumentFile(options.positional().front()), check);
     std::map<esocial::TTipoEvento, std::size_t> positions;
     bool allValid = !results.empty();
     for (const auto& result : results) {

@@ -18,13 +18,6 @@ namespace {
 
 using namespace esocial;
 
-std::string fileText(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw std::runtime_error("Arquivo não encontrado: " + path);
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return isValidUtf8(bytes) ? bytes : latin1ToUtf8(bytes);
-}
-
 void printLine(const std::string& label, const std::string& value) {
     std::printf("%s: %s\n", label.c_str(), value.c_str());
 }
@@ -84,7 +77,7 @@ int runSendBatchCommand(const std::vector<std::string>& arguments, const Command
     TEventos& eventos = run.component().Eventos();
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         // Unsigned documents are signed and validated as they are loaded.
-        if (!eventos.LoadFromText(fileText(arguments[i]))) {
+        if (!eventos.LoadFromText(esocial::readDocumentFile(arguments[i]))) {
             throw std::runtime_error("Nenhum evento do eSocial encontrado em " + arguments[i]);
         }
     }

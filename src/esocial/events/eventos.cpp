@@ -1,7 +1,5 @@
 #include "esocial/events/eventos.h"
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "esocial/events/document_text.h"
@@ -111,11 +109,7 @@ bool TEventos::LoadFromText(const std::string& text) {
 }
 
 bool TEventos::LoadFromFile(const std::string& fileName) {
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file) throw std::runtime_error("Arquivo não encontrado: " + fileName);
-    const std::string bytes((std::istreambuf_iterator<char>(file)),
-                            std::istreambuf_iterator<char>());
-    return LoadFromText(isValidUtf8(bytes) ? bytes : latin1ToUtf8(bytes));
+    return LoadFromText(readDocumentFile(fileName));
 }
 
 }  // namespace esocial

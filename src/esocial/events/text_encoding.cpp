@@ -1,5 +1,9 @@
 #include "esocial/events/text_encoding.h"
 
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
 namespace esocial {
 
 bool isValidUtf8(std::string_view text) {
@@ -29,6 +33,14 @@ std::string latin1ToUtf8(std::string_view text) {
         }
     }
     return result;
+}
+
+std::string readDocumentFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw std::runtime_error("Arquivo não encontrado: " + path);
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
+    return isValidUtf8(bytes) ? bytes : latin1ToUtf8(bytes);
 }
 
 }  // namespace esocial
