@@ -16,6 +16,7 @@ struct SettingsScreen {
     std::string edtCaminho;
     std::string edtSenha;  // shown masked
     std::string edtNumSerie;
+    bool cbxVerificarValidade = true;  // refuse to call the services with an expired certificate
     std::string edtCalcHash;  // text of the hash tool
     bool ckAssinar = true;
 

@@ -78,6 +78,7 @@ void readCertificado(const IniFile& ini, const SecretProtector& protector, Setti
     screen.edtCaminho = ini.readString(certificado, "Caminho", "");
     screen.edtSenha = protector.reveal(ini.readString(certificado, "Senha", ""));
     screen.edtNumSerie = ini.readString(certificado, "NumSerie", "");
+    screen.cbxVerificarValidade = ini.readBool(certificado, "VerificarValidade", true);
 }
 
 void readGeral(const IniFile& ini, SettingsScreen& screen, std::string& consolidationFlag) {
@@ -199,6 +200,7 @@ IniFile screenToIni(const SettingsScreen& screen, const SecretProtector& protect
     ini.writeString(certificado, "Caminho", screen.edtCaminho);
     ini.writeString(certificado, "Senha", protector.protect(screen.edtSenha));
     ini.writeString(certificado, "NumSerie", screen.edtNumSerie);
+    ini.writeBool(certificado, "VerificarValidade", screen.cbxVerificarValidade);
     if (!keyFileSetting.empty()) ini.writeString(certificado, "ArquivoChave", keyFileSetting);
 
     ini.writeBool(geral, "AtualizarXML", screen.ckSalvar);
@@ -271,6 +273,7 @@ void SettingsStore::LoadSettings(SettingsScreen& screen, TeSocialComponent& comp
     certificates.ArquivoPFX = screen.edtCaminho;
     certificates.Senha = screen.edtSenha;
     certificates.NumeroSerie = screen.edtNumSerie;
+    certificates.VerificarValidade = screen.cbxVerificarValidade;
 
     readGeral(ini, screen, consolidationFlag);
     component.UnloadCertificate();

@@ -114,6 +114,7 @@ TEST_F(SettingsStoreTest, EveryKeyComesBackAsSavedAndPasswordsNeverInClear) {
     screen_.edtCaminho = "/certificados/empresa.pfx";
     screen_.edtSenha = "senha-do-certificado";
     screen_.edtNumSerie = "0A1B2C";
+    screen_.cbxVerificarValidade = false;
     screen_.cbxExibirErroSchema = false;
     screen_.edtFormatoAlerta = "%TAG%: %MSG%";
     screen_.cbVersaoDF = 5;
@@ -174,6 +175,7 @@ TEST_F(SettingsStoreTest, EveryKeyComesBackAsSavedAndPasswordsNeverInClear) {
 
     const auto& configuration = component_.Configuracoes;
     EXPECT_EQ(configuration.Certificados.Senha, "senha-do-certificado");
+    EXPECT_FALSE(configuration.Certificados.VerificarValidade);
     EXPECT_EQ(configuration.Geral.VersaoDF, esocial::TVersaoeSocial::veS01_02_00);
     EXPECT_EQ(configuration.Geral.TipoEmpregador, esocial::TEmpregador::tePessoaFisica);
     EXPECT_EQ(configuration.WebServices.AguardarConsultaRet, 10000);
