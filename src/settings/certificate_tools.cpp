@@ -7,6 +7,7 @@
 
 #include "esocial/security/certificate_store.h"
 #include "esocial/esocial_exception.h"
+#include "esocial/c_handle.h"
 
 namespace settings {
 
@@ -24,7 +25,7 @@ std::string base64(const unsigned char* data, std::size_t size) {
     return text;
 }
 
-using DigestContext = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
+using DigestContext = esocial::CHandle<EVP_MD_CTX, EVP_MD_CTX_free>;
 
 }  // namespace
 
@@ -68,7 +69,7 @@ std::string hashText(esocial::TeSocialComponent& component, const std::string& t
         return base64(digest, size);
     }
     const auto certificate = component.Certificate();
-    DigestContext context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    DigestContext context(EVP_MD_CTX_new());
     std::size_t size = 0;
     if (!context ||
         EVP_DigestSignInit(context.get(), nullptr, EVP_sha256(), nullptr,

@@ -10,6 +10,7 @@
 #include <openssl/rand.h>
 
 #include "settings/owner_only_file.h"
+#include "esocial/c_handle.h"
 
 namespace settings {
 
@@ -20,9 +21,9 @@ constexpr std::size_t keySize = 32;
 constexpr std::size_t nonceSize = 12;
 constexpr std::size_t tagSize = 16;
 
-using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+using CipherContext = esocial::CHandle<EVP_CIPHER_CTX, EVP_CIPHER_CTX_free>;
 
-CipherContext newContext() { return {EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free}; }
+CipherContext newContext() { return CipherContext(EVP_CIPHER_CTX_new()); }
 
 std::string base64(const std::vector<unsigned char>& data) {
     std::string text(4 * ((data.size() + 2) / 3) + 1, '\0');

@@ -6,6 +6,7 @@
 
 #include <random>
 #include <stdexcept>
+#include "esocial/c_handle.h"
 
 namespace test_support {
 
@@ -16,9 +17,9 @@ using esocial::BioPtr;
 using esocial::EvpPkeyPtr;
 using esocial::X509Ptr;
 
-using Asn1IntegerPtr = std::unique_ptr<ASN1_INTEGER, esocial::OpenSslDeleter<ASN1_INTEGER_free>>;
+using Asn1IntegerPtr = esocial::CHandle<ASN1_INTEGER, ASN1_INTEGER_free>;
 using X509ExtensionPtr =
-    std::unique_ptr<X509_EXTENSION, esocial::OpenSslDeleter<X509_EXTENSION_free>>;
+    esocial::CHandle<X509_EXTENSION, X509_EXTENSION_free>;
 using Pkcs12Ptr = esocial::Pkcs12Ptr;
 using X509StackPtr = esocial::X509StackPtr;
 

@@ -14,7 +14,7 @@ namespace esocial {
 
 namespace {
 
-using XmlSaveCtxtPtr = std::unique_ptr<xmlSaveCtxt, XmlDeleter<xmlSaveClose>>;
+using XmlSaveCtxtPtr = CHandle<xmlSaveCtxt, xmlSaveClose>;
 
 constexpr std::string_view utf8Declaration = R"(<?xml version="1.0" encoding="UTF-8"?>)";
 

@@ -8,20 +8,14 @@
 
 #include "esocial/esocial_exception.h"
 #include "esocial/services/soap_answer.h"
+#include "esocial/c_handle.h"
 
 namespace esocial {
 
 namespace {
 
-template <auto FreeFunction>
-struct CurlDeleter {
-    template <typename T>
-    void operator()(T* handle) const {
-        FreeFunction(handle);
-    }
-};
-using CurlPtr = std::unique_ptr<CURL, CurlDeleter<curl_easy_cleanup>>;
-using CurlListPtr = std::unique_ptr<curl_slist, CurlDeleter<curl_slist_free_all>>;
+using CurlPtr = CHandle<CURL, curl_easy_cleanup>;
+using CurlListPtr = CHandle<curl_slist, curl_slist_free_all>;
 
 // libcurl's global state, set up once before the first handle.
 void initialiseCurl() {

@@ -7,30 +7,20 @@
 #include <xmlsec/keysmngr.h>
 #include <xmlsec/xmldsig.h>
 
-#include <memory>
+#include "esocial/c_handle.h"
 
 namespace esocial {
 
 // Owning handles for the libxml2 and xmlsec objects of signing and validation.
-template <auto FreeFunction>
-struct XmlDeleter {
-    template <typename T>
-    void operator()(T* handle) const {
-        FreeFunction(handle);
-    }
-};
+using XmlDocPtr = CHandle<xmlDoc, xmlFreeDoc>;
+using XmlBufferPtr = CHandle<xmlBuffer, xmlBufferFree>;
+using XmlSchemaParserCtxtPtr = CHandle<xmlSchemaParserCtxt, xmlSchemaFreeParserCtxt>;
+using XmlSchemaPtr = CHandle<xmlSchema, xmlSchemaFree>;
+using XmlSchemaValidCtxtPtr = CHandle<xmlSchemaValidCtxt, xmlSchemaFreeValidCtxt>;
 
-using XmlDocPtr = std::unique_ptr<xmlDoc, XmlDeleter<xmlFreeDoc>>;
-using XmlBufferPtr = std::unique_ptr<xmlBuffer, XmlDeleter<xmlBufferFree>>;
-using XmlSchemaParserCtxtPtr =
-    std::unique_ptr<xmlSchemaParserCtxt, XmlDeleter<xmlSchemaFreeParserCtxt>>;
-using XmlSchemaPtr = std::unique_ptr<xmlSchema, XmlDeleter<xmlSchemaFree>>;
-using XmlSchemaValidCtxtPtr =
-    std::unique_ptr<xmlSchemaValidCtxt, XmlDeleter<xmlSchemaFreeValidCtxt>>;
-
-using XmlSecKeyPtr = std::unique_ptr<xmlSecKey, XmlDeleter<xmlSecKeyDestroy>>;
-using XmlSecKeyDataPtr = std::unique_ptr<xmlSecKeyData, XmlDeleter<xmlSecKeyDataDestroy>>;
-using XmlSecKeysMngrPtr = std::unique_ptr<xmlSecKeysMngr, XmlDeleter<xmlSecKeysMngrDestroy>>;
-using XmlSecDSigCtxPtr = std::unique_ptr<xmlSecDSigCtx, XmlDeleter<xmlSecDSigCtxDestroy>>;
+using XmlSecKeyPtr = CHandle<xmlSecKey, xmlSecKeyDestroy>;
+using XmlSecKeyDataPtr = CHandle<xmlSecKeyData, xmlSecKeyDataDestroy>;
+using XmlSecKeysMngrPtr = CHandle<xmlSecKeysMngr, xmlSecKeysMngrDestroy>;
+using XmlSecDSigCtxPtr = CHandle<xmlSecDSigCtx, xmlSecDSigCtxDestroy>;
 
 }  // namespace esocial
