@@ -262,6 +262,13 @@ SecretProtector protectorFor(const IniFile& ini, const fs::path& defaultKeyFile)
     return SecretProtector(configured.empty() ? defaultKeyFile : fs::path(configured));
 }
 
+payroll::CompanyParameters parametersOf(const SettingsScreen& screen,
+                                        const SecretProtector& protector) {
+    return {screen.edtIdEmpregador, screen.edtIdTransmissor, screen.edtNumSerie,
+            screen.edtCalcHash,     protector.protect(screen.edtSenha), screen.edtPatheSocial,
+            screen.edtPathEvento};
+}
+
 }  // namespace
 
 void SettingsStore::LoadSettings(SettingsScreen& screen, TeSocialComponent& component,
@@ -294,19 +301,12 @@ void SettingsStore::SaveSettings(const SettingsScreen& screen, payroll::PayrollS
     screenToIni(screen, protector, previous.readString(certificado, "ArquivoChave", ""))
         .save(location_.settingsFile);
     if (session != nullptr) {
-        payroll::saveCompanyParameters(*session, companyCode, companyParameters(screen));
+        payroll::saveCompanyParameters(*session, companyCode, parametersOf(screen, protector));
     }
 }
 
 payroll::CompanyParameters SettingsStore::companyParameters(const SettingsScreen& screen) const {
-    const IniFile ini = IniFile::load(location_.settingsFile);
-    return {screen.edtIdEmpregador,
-            screen.edtIdTransmissor,
-            screen.edtNumSerie,
-            screen.edtCalcHash,
-            protectorFor(ini, location_.keyFile).protect(screen.edtSenha),
-            screen.edtPatheSocial,
-            screen.edtPathEvento};
+    return parametersOf(screen, protectorFor(IniFile::load(location_.settingsFile), location_.keyFile));
 }
 
 void SettingsStore::showCompanyParameters(const payroll::CompanyParameters& parameters,
