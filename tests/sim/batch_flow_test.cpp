@@ -42,6 +42,22 @@ std::string occurrenceCodes(const xmlNode* event) {
     return codes;
 }
 
+// The signed document with the Base64 text of its signature value and certificate broken into
+// lines of 64 characters, as many signing tools write them.
+std::string withWrappedBase64(std::string document) {
+    for (const std::string element : {"SignatureValue", "X509Certificate"}) {
+        const std::string open = "<" + element + ">";
+        const auto start = document.find(open) + open.size();
+        const auto end = document.find("</" + element + ">", start);
+        std::string wrapped;
+        for (auto at = start; at < end; at += 64) {
+            wrapped += "\n" + document.substr(at, std::min<std::size_t>(64, end - at));
+        }
+        document.replace(start, end - start, wrapped + "\n");
+    }
+    return document;
+}
+
 using BatchFlowTest = SimServerTest;
 
 TEST_F(BatchFlowTest, ASentBatchWaitsThenComesBackWithASignedReceipt) {
@@ -85,40 +101,118 @@ TEST_F(BatchFlowTest, RefusedEventsCarryTheCodeOfTheirFault) {
     EXPECT_EQ(occurrenceCodes(excluded[0]), "105 ") << "the excluded receipt does not exist";
 }
 
-TEST_F(BatchFlowTest, AnEventSentAgainIsAnsweredWithItsFirstReceipt) {
+TEST_F(BatchFlowTest, AnEventSentAgainGetsItsFirstReceiptOnlyWhenItPassesAndHasTheSameContent) {
     const std::string rubric = salaryRubric();
-    const Answer once = processedBatch(sendBatch(1, {rubric}));
-    const auto first = eventResults(once);
-    const Answer again = processedBatch(sendBatch(1, {rubric}));
-    const auto second = eventResults(again);
-    ASSERT_EQ(first.size(), 1u);
-    ASSERT_EQ(second.size(), 1u);
-    EXPECT_EQ(esocial::attributeValue(second[0], "evtDupl"), "true");
-    EXPECT_EQ(esocial_sim::textAt(esocial_sim::descendantElement(second[0], "recibo"), {"nrRecibo"}),
-              esocial_sim::textAt(esocial_sim::descendantElement(first[0], "recibo"), {"nrRecibo"}));
+    const std::string remuneration = signedEvent(remunerationEvent(remunerationId));
+    const std::string rubricReceipt = processedBatch(sendBatch(1, {rubric})).value("nrRecibo");
+    const std::string remunerationReceipt =
+        processedBatch(sendBatch(3, {remuneration})).value("nrRecibo");
+    ASSERT_FALSE(rubricReceipt.empty());
+    ASSERT_FALSE(remunerationReceipt.empty());
+
+    // Each is sent again in the tables group, where the rubric belongs and the remuneration not.
+    const struct {
+        const char* name;
+        std::string event;
+        const char* code;     // of the answer to the event sent again
+        std::string receipt;  // the receipt of the first sending, for a duplicate
+        const char* occurrence;
+    } cases[] = {
+        {"the same document", rubric, "201", rubricReceipt, ""},
+        {"the same content, Base64 values wrapped at 64 columns", withWrappedBase64(rubric), "201",
+         rubricReceipt, ""},
+        {"the same Id with other content",
+         signedEvent(rubricEvent(salaryRubricId, "1000", "1", "12")), "401", "", "143 "},
+        {"the same event in the wrong group", remuneration, "406", "", "150 "},
+    };
+    for (const auto& resent : cases) {
+        SCOPED_TRACE(resent.name);
+        const Answer again = processedBatch(sendBatch(1, {resent.event}));
+        const auto events = eventResults(again);
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(resultCode(events[0]), resent.code) << again.text;
+        EXPECT_EQ(esocial::attributeValue(events[0], "evtDupl"),
+                  std::string_view(resent.receipt.empty() ? "" : "true"));
+        EXPECT_EQ(
+            esocial_sim::textAt(esocial_sim::descendantElement(events[0], "recibo"), {"nrRecibo"}),
+            resent.receipt);
+        EXPECT_EQ(occurrenceCodes(events[0]), resent.occurrence);
+    }
 }
 
 TEST_F(BatchFlowTest, AnAcceptedRemunerationBringsItsContributionBases) {
-    processedBatch(sendBatch(1, {salaryRubric(),
-                                 signedEvent(rubricEvent(withheldRubricId, "9201", "2", "31"))}));
-    const Answer processed =
-        processedBatch(sendBatch(3, {signedEvent(remunerationEvent(remunerationId))}));
-    const auto events = eventResults(processed);
-    ASSERT_EQ(events.size(), 1u);
-    const xmlNode* total = esocial_sim::childElement(events[0], "tot");
-    ASSERT_NE(total, nullptr) << processed.text;
-    EXPECT_EQ(esocial::attributeValue(total, "tipo"), "S5001");
+    processedBatch(sendBatch(
+        1, {salaryRubric(), signedEvent(rubricEvent(withheldRubricId, "9201", "2", "31"))}));
+    const struct {
+        const char* period;
+        const char* id;
+        const char* ind13;
+    } cases[] = {
+        {"2024-02", remunerationId, "0"},
+        {"2024", "ID1123456780000002024030514070900014", "1"},
+    };
+    for (const auto& remuneration : cases) {
+        SCOPED_TRACE(remuneration.period);
+        const Answer processed = processedBatch(
+            sendBatch(3, {signedEvent(remunerationEvent(remuneration.id, remuneration.period))}));
+        const auto events = eventResults(processed);
+        ASSERT_EQ(events.size(), 1u);
+        const xmlNode* total = esocial_sim::childElement(events[0], "tot");
+        ASSERT_NE(total, nullptr) << processed.text;
+        EXPECT_EQ(esocial::attributeValue(total, "tipo"), "S5001");
 
-    std::map<std::string, std::string> bases;
-    for (const xmlNode* base = esocial_sim::descendantElement(total, "infoBaseCS"); base != nullptr;
-         base = base->next) {
-        bases[esocial_sim::textAt(base, {"tpValor"})] = esocial_sim::textAt(base, {"valor"});
+        std::map<std::string, std::string> bases;
+        for (const xmlNode* base = esocial_sim::descendantElement(total, "infoBaseCS");
+             base != nullptr; base = base->next) {
+            EXPECT_EQ(esocial_sim::textAt(base, {"ind13"}), remuneration.ind13);
+            bases[esocial_sim::textAt(base, {"tpValor"})] = esocial_sim::textAt(base, {"valor"});
+        }
+        EXPECT_EQ(bases, (std::map<std::string, std::string>{{"11", "3500.00"}, {"21", "350.50"}}));
+        EXPECT_EQ(
+            esocial_sim::textAt(esocial_sim::descendantElement(total, "ideEvento"),
+                                {"nrRecArqBase"}),
+            esocial_sim::textAt(esocial_sim::descendantElement(events[0], "recibo"), {"nrRecibo"}));
     }
-    EXPECT_EQ(bases, (std::map<std::string, std::string>{{"11", "3500.00"}, {"21", "350.50"}}));
-    EXPECT_EQ(esocial_sim::textAt(esocial_sim::descendantElement(total, "ideEvento"),
-                                  {"nrRecArqBase"}),
-              esocial_sim::textAt(esocial_sim::descendantElement(events[0], "recibo"),
-                                  {"nrRecibo"}));
+}
+
+TEST_F(BatchFlowTest, ClosingAPeriodBringsTheEmployerTotalOfItsBases) {
+    processedBatch(sendBatch(
+        1, {salaryRubric(), signedEvent(rubricEvent(withheldRubricId, "9201", "2", "31"))}));
+    processedBatch(sendBatch(3, {signedEvent(remunerationEvent(remunerationId))}));
+    const Answer processed = processedBatch(sendBatch(
+        3, {signedEvent(closingEvent("ID1123456780000002024030514070900015", "2024-02")),
+            signedEvent(closingEvent("ID1123456780000002024030514070900016", "2024-03"))}));
+    const auto events = eventResults(processed);
+    ASSERT_EQ(events.size(), 2u);
+
+    const struct {
+        const char* period;
+        const char* existence;  // indExistInfo
+        const char* base;       // vrBcCp00 of the establishment
+        const char* withheld;   // vrDescCP
+    } cases[] = {
+        {"2024-02", "1", "3500.00", "350.50"},
+        {"2024-03", "3", "", ""},
+    };
+    for (std::size_t at = 0; at < events.size(); ++at) {
+        SCOPED_TRACE(cases[at].period);
+        EXPECT_EQ(resultCode(events[at]), "201") << processed.text;
+        const xmlNode* total = esocial_sim::childElement(events[at], "tot");
+        ASSERT_NE(total, nullptr) << processed.text;
+        EXPECT_EQ(esocial::attributeValue(total, "tipo"), "S5011");
+        const xmlNode* contributions = esocial_sim::descendantElement(total, "infoCS");
+        EXPECT_EQ(esocial_sim::textAt(contributions, {"nrRecArqBase"}),
+                  esocial_sim::textAt(esocial_sim::descendantElement(events[at], "recibo"),
+                                      {"nrRecibo"}));
+        EXPECT_EQ(esocial_sim::textAt(total, {"eSocial", "evtCS", "ideEvento", "perApur"}),
+                  cases[at].period);
+        EXPECT_EQ(esocial_sim::textAt(contributions, {"indExistInfo"}), cases[at].existence);
+        EXPECT_EQ(esocial_sim::textAt(contributions, {"infoCPSeg", "vrDescCP"}),
+                  cases[at].withheld);
+        EXPECT_EQ(esocial_sim::textAt(esocial_sim::descendantElement(contributions, "basesCp"),
+                                      {"vrBcCp00"}),
+                  cases[at].base);
+    }
 }
 
 TEST_F(BatchFlowTest, BatchesTheServiceCannotTakeAreRefusedAtReception) {

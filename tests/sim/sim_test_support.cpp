@@ -5,6 +5,7 @@
 #include <random>
 
 #include "esocial/events/document_text.h"
+#include "esocial/model/versions.h"
 #include "esocial/security/schema_validator.h"
 #include "esocial/security/signature_verifier.h"
 #include "esocial/security/xml_signer.h"
@@ -35,6 +36,9 @@ std::string eventFrame(std::string_view schema, std::string_view root, std::stri
            std::string(layoutTag) + "\"><" + std::string(root) + " Id=\"" + std::string(id) +
            "\">" + std::string(body) + "</" + std::string(root) + "></eSocial>";
 }
+
+// 1 for a month ("2024-02"), 2 for the 13th salary of a year ("2024").
+std::string indApuracaoOf(std::string_view period) { return period.size() == 4 ? "2" : "1"; }
 
 constexpr std::string_view companyFrame =
     "<ideEmpregador><tpInsc>1</tpInsc><nrInsc>12345678</nrInsc></ideEmpregador>";
@@ -76,6 +80,16 @@ esocial::SchemaValidator& validator() {
     return shared;
 }
 
+// The schema of an event document by its root's namespace and event element.
+std::filesystem::path eventSchema(const xmlNode* root) {
+    const std::string_view space = esocial_sim::namespaceUri(root);
+    const std::string_view tag = space.substr(space.rfind('/') + 1);
+    return test_support::sharedFolder() / "schemas" /
+           std::string(esocial::versionName(esocial::versionFromTag(tag))) /
+           (std::string(esocial_sim::localName(esocial_sim::firstChildElement(root))) + "-" +
+            std::string(tag) + ".xsd");
+}
+
 // The signed documents nested in a consultation answer: receipts and totalizers.
 void expectValidNestedDocuments(const xmlNode* answerRoot) {
     const esocial::SignatureVerifier verifier;
@@ -93,11 +107,9 @@ void expectValidNestedDocuments(const xmlNode* answerRoot) {
             EXPECT_TRUE(signature.valid) << signature.problem;
         }
         for (const xmlNode* total : esocial_sim::childElements(event, "tot")) {
-            const std::string totalText =
-                esocial_sim::standaloneDocument(esocial_sim::firstChildElement(total));
-            const auto totalValid = validator().validate(
-                totalText, test_support::sharedFolder() / "schemas" / "veS01_02_00" /
-                               ("evtBasesTrab-" + std::string(layoutTag) + ".xsd"));
+            const xmlNode* totalRoot = esocial_sim::firstChildElement(total);
+            const std::string totalText = esocial_sim::standaloneDocument(totalRoot);
+            const auto totalValid = validator().validate(totalText, eventSchema(totalRoot));
             EXPECT_TRUE(totalValid.valid) << totalValid.errors << totalText;
             const auto signature = verifier.verify(totalText);
             EXPECT_TRUE(signature.valid) << signature.problem;
@@ -130,7 +142,7 @@ std::string rubricEvent(std::string_view id, std::string_view code, std::string_
             "</inclusao></infoRubrica>");
 }
 
-std::string remunerationEvent(std::string_view id) {
+std::string remunerationEvent(std::string_view id, std::string_view period) {
     const auto item = [](std::string_view code, std::string_view amount) {
         return "<itensRemun><codRubr>" + std::string(code) +
                "</codRubr><ideTabRubr>FOLHA</ideTabRubr><vrRubr>" + std::string(amount) +
@@ -138,8 +150,9 @@ std::string remunerationEvent(std::string_view id) {
     };
     return eventFrame(
         "evtRemun", "evtRemun", id,
-        "<ideEvento><indRetif>1</indRetif><indApuracao>1</indApuracao><perApur>2024-02</perApur>"
-        "<tpAmb>2</tpAmb><procEmi>1</procEmi><verProc>1.0</verProc></ideEvento>" +
+        "<ideEvento><indRetif>1</indRetif><indApuracao>" + indApuracaoOf(period) +
+            "</indApuracao><perApur>" + std::string(period) +
+            "</perApur><tpAmb>2</tpAmb><procEmi>1</procEmi><verProc>1.0</verProc></ideEvento>" +
             std::string(companyFrame) +
             "<ideTrabalhador><cpfTrab>12345678909</cpfTrab></ideTrabalhador><dmDev>"
             "<ideDmDev>FOLHA202402</ideDmDev><codCateg>101</codCateg><infoPerApur><ideEstabLot>"
@@ -147,6 +160,18 @@ std::string remunerationEvent(std::string_view id) {
             "<remunPerApur><matricula>M001</matricula>" +
             item("1000", "3500.00") + item("9201", "350.50") +
             "</remunPerApur></ideEstabLot></infoPerApur></dmDev>");
+}
+
+std::string closingEvent(std::string_view id, std::string_view period) {
+    return eventFrame("evtFechaEvPer", "evtFechaEvPer", id,
+                      "<ideEvento><indApuracao>" + indApuracaoOf(period) +
+                          "</indApuracao><perApur>" + std::string(period) +
+                          "</perApur><tpAmb>2</tpAmb><procEmi>1</procEmi><verProc>1.0</verProc>"
+                          "</ideEvento>" +
+                          std::string(companyFrame) +
+                          "<infoFech><evtRemun>S</evtRemun><evtPgtos>N</evtPgtos><evtComProd>N"
+                          "</evtComProd><evtContratAvNP>N</evtContratAvNP><evtInfoComplPer>N"
+                          "</evtInfoComplPer></infoFech>");
 }
 
 std::string signedEvent(std::string_view document) {

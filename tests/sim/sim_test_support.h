@@ -18,8 +18,11 @@ namespace sim_test {
 // Events of the test company (CNPJ 12345678000190) under layout S-1.2, unsigned.
 std::string rubricEvent(std::string_view id, std::string_view code, std::string_view type,
                         std::string_view incidence);
-// An S-1200 paying 3500.00 of rubric 1000 and withholding 350.50 of rubric 9201.
-std::string remunerationEvent(std::string_view id);
+// An S-1200 paying 3500.00 of rubric 1000 and withholding 350.50 of rubric 9201, for a month
+// ("2024-02") or, with a year, for the 13th salary.
+std::string remunerationEvent(std::string_view id, std::string_view period = "2024-02");
+// The S-1299 closing the periodic events of a month or, with a year, of the 13th salary.
+std::string closingEvent(std::string_view id, std::string_view period);
 
 // Signed with the company's test certificate.
 std::string signedEvent(std::string_view document);

@@ -4,7 +4,7 @@
 #include <map>
 #include <tuple>
 
-#include "esocial/model/decimal.h"
+#include "esocial_sim/amounts.h"
 #include "esocial_sim/xml_builder.h"
 #include "esocial_sim/xml_reading.h"
 
@@ -27,30 +27,27 @@ struct CategoryKey {
 // Cents per value type (tpValor), per category, per establishment.
 using Bases = std::map<EstablishmentKey, std::map<CategoryKey, std::map<int, std::int64_t>>>;
 
-// The tpValor of an incidence, or 0 when the rubric does not count.
-int valueTypeOf(std::string_view incidence, bool thirteenth) {
-    if (incidence == "11" || incidence == "12") return thirteenth ? 12 : 11;
-    if (incidence == "31" || incidence == "32") return thirteenth ? 22 : 21;
+// The tpValor of an incidence, or 0 when the rubric does not count. The 13th salary has the same
+// value types as the month (ind13 tells them apart): 12 and 22 are the special-retirement base
+// and the SEST.
+int valueTypeOf(std::string_view incidence) {
+    if (incidence == "11" || incidence == "12") return 11;
+    if (incidence == "31" || incidence == "32") return 21;
     return 0;
 }
 
-std::int64_t cents(std::string_view amount) {
-    const auto value = esocial::Decimal::parse(amount);
-    return value ? value->withPlaces(2).units() : 0;
-}
-
 void addRubrics(Bases& bases, const EstablishmentKey& establishment, const CategoryKey& category,
-                const xmlNode* remuneration, const BasesTotalizerInput& input, bool thirteenth) {
+                const xmlNode* remuneration, const BasesTotalizerInput& input) {
     for (const xmlNode* item : childElements(remuneration, "itensRemun")) {
         const auto incidence =
             input.incidence(textAt(item, {"codRubr"}), textAt(item, {"ideTabRubr"}));
-        const int valueType = valueTypeOf(incidence.value_or("11"), thirteenth);
+        const int valueType = valueTypeOf(incidence.value_or("11"));
         if (valueType == 0) continue;
-        bases[establishment][category][valueType] += cents(textAt(item, {"vrRubr"}));
+        bases[establishment][category][valueType] += centsOf(textAt(item, {"vrRubr"}));
     }
 }
 
-Bases basesOf(const BasesTotalizerInput& input, bool thirteenth) {
+Bases basesOf(const BasesTotalizerInput& input) {
     Bases bases;
     const xmlNode* event = firstChildElement(input.remuneration);
     for (const xmlNode* payment : childElements(event, "dmDev")) {
@@ -62,14 +59,12 @@ Bases basesOf(const BasesTotalizerInput& input, bool thirteenth) {
                                                  textAt(place, {"codLotacao"})};
             for (const xmlNode* remuneration : childElements(place, "remunPerApur")) {
                 addRubrics(bases, establishment, {textAt(remuneration, {"matricula"}), category},
-                           remuneration, input, thirteenth);
+                           remuneration, input);
             }
         }
     }
     return bases;
 }
-
-std::string amountText(std::int64_t cents) { return esocial::Decimal(cents, 2).toText(); }
 
 void writeBases(XmlBuilder& xml, const Bases& bases, const BasesTotalizerInput& input,
                 bool thirteenth) {
@@ -123,7 +118,7 @@ std::string basesTotalizerDocument(const BasesTotalizerInput& input) {
         .open("ideTrabalhador")
         .leaf("cpfTrab", facts.workerCpf)
         .close();
-    writeBases(xml, basesOf(input, thirteenth), input, thirteenth);
+    writeBases(xml, basesOf(input), input, thirteenth);
     return xml.close().close().take();
 }
 

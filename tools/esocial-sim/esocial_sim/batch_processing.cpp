@@ -4,6 +4,9 @@
 
 #include "esocial/xml/xml_tree.h"
 #include "esocial_sim/bases_totalizer.h"
+#include "esocial_sim/content_hash.h"
+#include "esocial_sim/employer_tables.h"
+#include "esocial_sim/employer_totalizer.h"
 #include "esocial_sim/service_numbers.h"
 #include "esocial_sim/xml_reading.h"
 
@@ -24,36 +27,16 @@ std::string consultationRefusal(int occurrenceCode, std::string text) {
                               {{occurrenceCode, std::move(text), {}}}});
 }
 
-// The text of the first element of that name in the employer's latest accepted event of a kind.
-std::string latestValue(StateStore& store, const std::string& employerRoot,
-                        std::string_view kindCode, std::string_view element) {
-    std::string value;
-    for (const AcceptedEvent& event : store.eventsOfEmployer(employerRoot)) {
-        if (event.kindCode != kindCode) continue;
-        if (auto parsed = parseDocument(event.document)) {
-            value = textAt(descendantElement(xmlDocGetRootElement(parsed.get()), element), {});
-        }
+// The documents of the latest totalizer of each worker: a rectified remuneration replaces the
+// bases of the one it rectifies.
+std::vector<std::string> latestPerWorker(const std::vector<StoredTotalizer>& totalizers) {
+    std::map<std::string, std::string> latest;
+    for (const StoredTotalizer& totalizer : totalizers) {
+        latest[totalizer.workerCpf] = totalizer.document;
     }
-    return value;
-}
-
-// codIncCP of the employer's rubrics, by "codRubr;ideTabRubr".
-std::map<std::string, std::string> rubricIncidences(StateStore& store,
-                                                    const std::string& employerRoot) {
-    std::map<std::string, std::string> incidences;
-    for (const AcceptedEvent& event : store.eventsOfEmployer(employerRoot)) {
-        if (event.kindCode != "S-1010") continue;
-        const auto parsed = parseDocument(event.document);
-        if (!parsed) continue;
-        const xmlNode* root = xmlDocGetRootElement(parsed.get());
-        const xmlNode* rubric = descendantElement(root, "ideRubrica");
-        const std::string incidence = textAt(descendantElement(root, "codIncCP"), {});
-        if (rubric != nullptr && !incidence.empty()) {
-            incidences[textAt(rubric, {"codRubr"}) + ";" + textAt(rubric, {"ideTabRubr"})] =
-                incidence;
-        }
-    }
-    return incidences;
+    std::vector<std::string> documents;
+    for (auto& [worker, document] : latest) documents.push_back(std::move(document));
+    return documents;
 }
 
 }  // namespace
@@ -116,32 +99,36 @@ EventResult BatchProcessor::processEvent(const xmlNode* item, const StoredBatch&
                           {{141, "O item do lote não contém um documento eSocial.", {}}}};
         return {itemId, false, eventReturnDocument(outcome), {}};
     }
-    if (const auto original = store_.findByContentHash(sha256Base64(document))) {
-        return {itemId, true, original->receiptDocument, {}};
-    }
     const EventPlace place{itemId,
                            batch.group,
                            {batch.employerType, batch.employerNumber},
                            {batch.transmitterType, batch.transmitterNumber}};
-    outcome.status = checker_.check(facts, document, place);
+    outcome.status = checker_.checkEvent(facts, document, place);
     if (outcome.status.code != 201) return {itemId, false, eventReturnDocument(outcome), {}};
-    return acceptEvent(eventRoot, facts, std::move(outcome), document, now);
+    const std::string hash = contentHash(document);
+    if (const auto original = store_.findByContentHash(hash)) {
+        return {itemId, true, original->receiptDocument, {}};
+    }
+    outcome.status = checker_.checkHistory(facts);
+    if (outcome.status.code != 201) return {itemId, false, eventReturnDocument(outcome), {}};
+    return acceptEvent(eventRoot, facts, std::move(outcome), document, hash, now);
 }
 
 EventResult BatchProcessor::acceptEvent(const xmlNode* eventRoot, const EventFacts& facts,
                                         EventOutcome outcome, std::string document,
-                                        Clock::time_point now) {
+                                        const std::string& contentHash, Clock::time_point now) {
     outcome.receipt = receiptNumber(facts.environment, store_.nextSequence("recibo"));
     outcome.hash = sha256Base64(document);
     EventResult result{outcome.id, false, signer_.sign(eventReturnDocument(outcome)), {}};
     if (facts.kind == esocial::TTipoEvento::teS1200) {
         result.totalizers.push_back(basesTotalizer(eventRoot, facts, outcome.receipt, now));
+    } else if (facts.kind == esocial::TTipoEvento::teS1299) {
+        result.totalizers.push_back(employerTotalizer(facts, outcome.receipt, now));
     }
-    store_.saveAcceptedEvent({facts.id, outcome.receipt, outcome.hash,
-                              std::string(esocial::eventInfo(facts.kind).code), facts.employerRoot,
-                              facts.workerCpf, facts.period, facts.tableKey, outcome.protocol,
-                              outcome.receivedAt, outcome.processedAt, std::move(document),
-                              result.returnDocument});
+    store_.saveAcceptedEvent(
+        {facts.id, outcome.receipt, contentHash, std::string(esocial::eventInfo(facts.kind).code),
+         facts.employerRoot, facts.workerCpf, facts.period, facts.tableKey, outcome.protocol,
+         outcome.receivedAt, outcome.processedAt, std::move(document), result.returnDocument});
     return result;
 }
 
@@ -163,7 +150,32 @@ Totalizer BatchProcessor::basesTotalizer(const xmlNode* eventRoot, const EventFa
         if (found == incidences.end()) return std::nullopt;
         return found->second;
     };
-    return {"S5001", signer_.sign(basesTotalizerDocument(input))};
+    Totalizer totalizer{"S5001", signer_.sign(basesTotalizerDocument(input))};
+    store_.saveTotalizer({input.totalizerId, totalizer.type, facts.employerRoot, facts.workerCpf,
+                          facts.period, facts.indApuracao, receipt, totalizer.document});
+    return totalizer;
+}
+
+Totalizer BatchProcessor::employerTotalizer(const EventFacts& closing, const std::string& receipt,
+                                            Clock::time_point now) {
+    EmployerTotalizerInput input;
+    input.closing = &closing;
+    input.receipt = receipt;
+    input.totalizerId = totalizerId(closing, compactDateTime(now),
+                                    static_cast<long>(store_.nextSequence("totalizador")));
+    const std::string classTrib = latestValue(store_, closing.employerRoot, "S-1000", "classTrib");
+    const std::string indConstr = latestValue(store_, closing.employerRoot, "S-1000", "indConstr");
+    input.classTrib = classTrib.empty() ? "99" : classTrib;
+    input.indCoop = latestValue(store_, closing.employerRoot, "S-1000", "indCoop");
+    input.indConstr = indConstr.empty() ? "0" : indConstr;
+    input.lotacoes = lotacaoCodes(store_, closing.employerRoot);
+    input.workerTotalizers = latestPerWorker(store_.totalizersOfPeriod(
+        "S5001", closing.employerRoot, closing.period, closing.indApuracao));
+
+    Totalizer totalizer{"S5011", signer_.sign(employerTotalizerDocument(input))};
+    store_.saveTotalizer({input.totalizerId, totalizer.type, closing.employerRoot, std::string(),
+                          closing.period, closing.indApuracao, receipt, totalizer.document});
+    return totalizer;
 }
 
 }  // namespace esocial_sim

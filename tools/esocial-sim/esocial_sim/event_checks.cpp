@@ -50,8 +50,8 @@ EventChecker::EventChecker(std::filesystem::path schemaRoot, esocial::SchemaVali
       chained_(authorities),
       store_(store) {}
 
-Status EventChecker::check(const EventFacts& facts, std::string_view document,
-                           const EventPlace& place) {
+Status EventChecker::checkEvent(const EventFacts& facts, std::string_view document,
+                                const EventPlace& place) {
     if (facts.id.empty() || facts.id != place.itemId) {
         return refused(401, "Conteúdo do evento inválido.", 141,
                        "O Id do evento difere do Id informado no lote.", "evento/@Id");
@@ -74,6 +74,11 @@ Status EventChecker::check(const EventFacts& facts, std::string_view document,
                            " não pertence ao grupo " + std::to_string(place.group) +
                            " informado no lote.");
     }
+    return accepted;
+}
+
+Status EventChecker::checkHistory(const EventFacts& facts) {
+    if (Status identifier = checkIdentifierFree(facts); identifier.code != 201) return identifier;
     return checkPrecedence(facts);
 }
 
@@ -110,6 +115,18 @@ Status EventChecker::checkSignature(std::string_view document, const EventPlace&
                        "O certificado que assinou o evento não pertence ao empregador nem ao "
                        "transmissor.",
                        "Signature/KeyInfo");
+    }
+    return accepted;
+}
+
+// An identifier names one content for good: the same Id with other content is refused, never
+// given a receipt of its own.
+Status EventChecker::checkIdentifierFree(const EventFacts& facts) {
+    if (const auto taken = store_.findById(facts.id)) {
+        return refused(401, "Conteúdo do evento inválido.", 143,
+                       "Já existe evento recebido com o identificador " + facts.id +
+                           " e conteúdo diferente (recibo " + taken->receipt + ").",
+                       "evento/@Id");
     }
     return accepted;
 }

@@ -22,8 +22,11 @@ struct EventPlace {
     Party transmitter;
 };
 
-// The checks of one event of a batch, in the order the service applies them: identification,
-// layout, schema, signature, signer, group and precedence. The first that fails decides.
+// The checks of one event of a batch, in the order the service applies them. First the event on
+// its own: identification, layout, schema, signature, signer and group; the first that fails
+// decides. Only then does the service look for a duplicate (see BatchProcessor), and last it
+// checks the event against what it accepted before: an identifier already taken by other
+// content, and precedence.
 class EventChecker {
   public:
     // schemaRoot holds one folder per layout version; signatures must chain to one of the
@@ -31,12 +34,15 @@ class EventChecker {
     EventChecker(std::filesystem::path schemaRoot, esocial::SchemaValidator& validator,
                  const std::vector<esocial::Certificate>& authorities, StateStore& store);
 
-    // 201 when the event may be accepted, otherwise the refusal with its occurrences.
-    Status check(const EventFacts& facts, std::string_view document, const EventPlace& place);
+    // 201 when the event on its own may be accepted, otherwise the refusal with its occurrences.
+    Status checkEvent(const EventFacts& facts, std::string_view document, const EventPlace& place);
+    // 201 when an event that is not a duplicate fits what was accepted before.
+    Status checkHistory(const EventFacts& facts);
 
   private:
     Status checkSchema(const EventFacts& facts, std::string_view document);
     Status checkSignature(std::string_view document, const EventPlace& place);
+    Status checkIdentifierFree(const EventFacts& facts);
     Status checkPrecedence(const EventFacts& facts);
 
     std::filesystem::path schemaRoot_;

@@ -10,16 +10,18 @@ constexpr const char* eventColumns =
     "id, recibo, hash_conteudo, tipo, raiz_empregador, cpf_trabalhador, per_apur, chave, "
     "protocolo, dh_recepcao, dh_processamento, documento, documento_recibo";
 
+// The text columns of a row, in order, into the fields.
+void readTextColumns(const soci::row& row, std::initializer_list<std::string*> fields) {
+    std::size_t column = 0;
+    for (std::string* field : fields) *field = row.get<std::string>(column++);
+}
+
 AcceptedEvent eventFromRow(const soci::row& row) {
     AcceptedEvent event;
-    std::string* fields[] = {&event.id,         &event.receipt,      &event.contentHash,
-                             &event.kindCode,   &event.employerRoot, &event.workerCpf,
-                             &event.period,     &event.tableKey,     &event.protocol,
-                             &event.receivedAt, &event.processedAt,  &event.document,
-                             &event.receiptDocument};
-    for (std::size_t column = 0; column < std::size(fields); ++column) {
-        *fields[column] = row.get<std::string>(column);
-    }
+    readTextColumns(
+        row, {&event.id, &event.receipt, &event.contentHash, &event.kindCode, &event.employerRoot,
+              &event.workerCpf, &event.period, &event.tableKey, &event.protocol, &event.receivedAt,
+              &event.processedAt, &event.document, &event.receiptDocument});
     return event;
 }
 
@@ -38,6 +40,10 @@ StateStore::StateStore(const std::filesystem::path& file)
             "cpf_trabalhador TEXT NOT NULL, per_apur TEXT NOT NULL, chave TEXT NOT NULL, "
             "protocolo TEXT NOT NULL, dh_recepcao TEXT NOT NULL, dh_processamento TEXT NOT NULL, "
             "documento TEXT NOT NULL, documento_recibo TEXT NOT NULL)";
+    sql_ << "CREATE TABLE IF NOT EXISTS totalizadores (id TEXT PRIMARY KEY, tipo TEXT NOT NULL, "
+            "raiz_empregador TEXT NOT NULL, cpf_trabalhador TEXT NOT NULL, "
+            "per_apur TEXT NOT NULL, ind_apuracao TEXT NOT NULL, recibo_base TEXT NOT NULL, "
+            "documento TEXT NOT NULL)";
     sql_ << "CREATE INDEX IF NOT EXISTS eventos_hash ON eventos (hash_conteudo)";
     sql_ << "CREATE INDEX IF NOT EXISTS eventos_empregador ON eventos (raiz_empregador)";
 }
@@ -140,6 +146,39 @@ std::vector<AcceptedEvent> StateStore::eventsOfEmployer(std::string_view employe
                                     soci::use(key));
     for (const soci::row& row : rows) events.push_back(eventFromRow(row));
     return events;
+}
+
+void StateStore::saveTotalizer(const StoredTotalizer& totalizer) {
+    sql_ << "INSERT INTO totalizadores (id, tipo, raiz_empregador, cpf_trabalhador, per_apur, "
+            "ind_apuracao, recibo_base, documento) VALUES (:id, :tipo, :raiz, :cpf, :per, :ind, "
+            ":recibo, :documento)",
+        soci::use(totalizer.id), soci::use(totalizer.type), soci::use(totalizer.employerRoot),
+        soci::use(totalizer.workerCpf), soci::use(totalizer.period),
+        soci::use(totalizer.indApuracao), soci::use(totalizer.baseReceipt),
+        soci::use(totalizer.document);
+}
+
+std::vector<StoredTotalizer> StateStore::totalizersOfPeriod(std::string_view type,
+                                                            std::string_view employerRoot,
+                                                            std::string_view period,
+                                                            std::string_view indApuracao) {
+    const std::string typeKey(type), rootKey(employerRoot), periodKey(period),
+        indApuracaoKey(indApuracao);
+    std::vector<StoredTotalizer> totalizers;
+    soci::rowset<soci::row> rows =
+        (sql_.prepare << "SELECT id, tipo, raiz_empregador, cpf_trabalhador, per_apur, "
+                         "ind_apuracao, recibo_base, documento FROM totalizadores WHERE tipo = "
+                         ":tipo AND raiz_empregador = :raiz AND per_apur = :per AND "
+                         "ind_apuracao = :ind ORDER BY rowid",
+         soci::use(typeKey), soci::use(rootKey), soci::use(periodKey), soci::use(indApuracaoKey));
+    for (const soci::row& row : rows) {
+        StoredTotalizer totalizer;
+        readTextColumns(row, {&totalizer.id, &totalizer.type, &totalizer.employerRoot,
+                              &totalizer.workerCpf, &totalizer.period, &totalizer.indApuracao,
+                              &totalizer.baseReceipt, &totalizer.document});
+        totalizers.push_back(std::move(totalizer));
+    }
+    return totalizers;
 }
 
 void StateStore::inTransaction(const std::function<void()>& work) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <soci/soci.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -7,8 +9,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <soci/soci.h>
 
 namespace esocial_sim {
 
@@ -45,6 +45,18 @@ struct AcceptedEvent {
     std::string receiptDocument;  // the signed retornoEvento
 };
 
+// A totalizer the service issued, with what the later totalizers of the period need.
+struct StoredTotalizer {
+    std::string id;
+    std::string type;  // "S5001"
+    std::string employerRoot;
+    std::string workerCpf;  // empty for the employer's totalizers
+    std::string period;
+    std::string indApuracao;
+    std::string baseReceipt;  // nrRecArqBase: the receipt of the event that produced it
+    std::string document;     // signed
+};
+
 // The service's memory, in one SQLite file, so that protocols and receipts outlive a restart.
 // Not thread-safe: the service serialises its calls.
 class StateStore {
@@ -64,6 +76,13 @@ class StateStore {
     std::optional<AcceptedEvent> findById(std::string_view id);
     // The accepted events of an employer, in order of reception.
     std::vector<AcceptedEvent> eventsOfEmployer(std::string_view employerRoot);
+
+    void saveTotalizer(const StoredTotalizer& totalizer);
+    // The totalizers of a type issued for an employer's period, in the order they were issued.
+    std::vector<StoredTotalizer> totalizersOfPeriod(std::string_view type,
+                                                    std::string_view employerRoot,
+                                                    std::string_view period,
+                                                    std::string_view indApuracao);
 
     // Runs work in one transaction, rolled back when it throws.
     void inTransaction(const std::function<void()>& work);
