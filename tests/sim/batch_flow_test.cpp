@@ -241,12 +241,26 @@ TEST_F(BatchFlowTest, BatchesTheServiceCannotTakeAreRefusedAtReception) {
     }
 }
 
-TEST_F(BatchFlowTest, AnUnknownProtocolIsAConsultationError) {
-    const Answer answer = validAnswer(
-        Operation::ConsultBatch,
-        call(Operation::ConsultBatch, consultationDocument("1.2.202401.0000000000000000999")));
-    EXPECT_EQ(answer.value("cdResposta"), "501");
-    EXPECT_EQ(answer.value("codigo"), "605");
+TEST_F(BatchFlowTest, ConsultationsTheServiceCannotAnswerAreRequestErrors) {
+    const std::string unknown = consultationDocument("1.2.202401.0000000000000000999");
+    const struct {
+        const char* name;
+        std::string document;
+        const char* code;
+        const char* occurrence;
+    } cases[] = {
+        {"unknown protocol", unknown, "501", "605"},
+        {"other version", std::regex_replace(unknown, std::regex("v1_0_0"), "v1_1_0"), "503", ""},
+        {"schema", std::regex_replace(unknown, std::regex("protocoloEnvio"), "protocolo"), "502",
+         ""},
+    };
+    for (const auto& consultation : cases) {
+        SCOPED_TRACE(consultation.name);
+        const Answer answer = validAnswer(
+            Operation::ConsultBatch, call(Operation::ConsultBatch, consultation.document));
+        EXPECT_EQ(answer.value("cdResposta"), consultation.code) << answer.text;
+        EXPECT_EQ(answer.value("codigo"), consultation.occurrence);
+    }
 }
 
 TEST_F(BatchFlowTest, ProtocolsAndReceiptsOutliveARestart) {

@@ -7,7 +7,7 @@
 #include "esocial_sim/batch_reception.h"
 #include "esocial_sim/event_downloads.h"
 #include "esocial_sim/identifier_queries.h"
-#include "esocial_sim/signed_requests.h"
+#include "esocial_sim/request_checks.h"
 #include "esocial_sim/soap_messages.h"
 
 namespace esocial_sim {
@@ -137,8 +137,7 @@ std::string EsocialService::answerDocument(const OperationInfo& operation, const
         case Operation::SendBatch:
             return receiveBatch(payload, store_, validator_,
                                 communicationSchemas_ / "EnvioLoteEventos-v1_1_1.xsd", now);
-        case Operation::ConsultBatch:
-            return processor_.consult(payload, now, settings_.processingDelay);
+        case Operation::ConsultBatch: return batchConsultation(payload, now);
         case Operation::IdentifiersByEmployer:
         case Operation::IdentifiersByTable:
         case Operation::IdentifiersByWorker: return identifierQuery(operation, payload);
@@ -146,6 +145,16 @@ std::string EsocialService::answerDocument(const OperationInfo& operation, const
         case Operation::DownloadByReceipt: return downloadRequest(operation, payload, now);
     }
     throw std::logic_error("unknown operation");
+}
+
+std::string EsocialService::batchConsultation(const xmlNode* payload, Clock::time_point now) {
+    const Status check =
+        checkRequest(payload,
+                     std::string(schemaNamespaceRoot) +
+                         "lote/eventos/envio/consulta/retornoProcessamento/v1_0_0",
+                     communicationSchemas_ / "ConsultaLoteEventos-v1_0_0.xsd", validator_);
+    if (check.code != 201) return processingRefusal(check);
+    return processor_.consult(payload, now, settings_.processingDelay);
 }
 
 std::string EsocialService::identifierQuery(const OperationInfo& operation,

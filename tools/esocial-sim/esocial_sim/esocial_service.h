@@ -58,6 +58,7 @@ class EsocialService {
   private:
     std::string answerDocument(const OperationInfo& operation, const xmlNode* payload,
                                Clock::time_point now);
+    std::string batchConsultation(const xmlNode* payload, Clock::time_point now);
     std::string identifierQuery(const OperationInfo& operation, const xmlNode* payload);
     std::string downloadRequest(const OperationInfo& operation, const xmlNode* payload,
                                 Clock::time_point now);

@@ -11,9 +11,14 @@
 
 namespace esocial_sim {
 
-// The checks of the signed requests (identifier queries and downloads): the document is there,
-// in the expected namespace, valid against its schema and signed. 201 when it may be answered;
-// otherwise 501 (missing), 503 (other version), 502 (schema) or 504 (signature).
+// The checks of a request document (batch consultations): the document is there, in the
+// expected namespace and valid against its schema. 201 when it may be answered; otherwise 501
+// (missing), 503 (other version) or 502 (schema).
+Status checkRequest(const xmlNode* payload, std::string_view expectedNamespace,
+                    const std::filesystem::path& schemaFile, esocial::SchemaValidator& validator);
+
+// The checks of the signed requests (identifier queries and downloads): those of checkRequest,
+// then the signature: 504 when it does not hold.
 Status checkSignedRequest(const xmlNode* payload, std::string_view expectedNamespace,
                           const std::filesystem::path& schemaFile,
                           esocial::SchemaValidator& validator,
