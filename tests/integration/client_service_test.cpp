@@ -404,8 +404,7 @@ struct FaultCase {
     const char* name;
     Fault fault;
     int timeOutMilliseconds;  // the component's WebServices.TimeOut
-    // The start of the error after the call's own text; none: the call succeeds, reading nothing.
-    std::optional<std::string> error;
+    std::string error;        // how the error starts after the call's own text
 };
 
 struct ServiceCall {
@@ -413,7 +412,6 @@ struct ServiceCall {
     int status;
     std::string errorStart;
     std::function<bool(ClientServiceTest&)> run;
-    std::function<int(ClientServiceTest&)> answerCode;
 };
 
 const std::vector<FaultCase>& faultCases() {
@@ -425,7 +423,8 @@ const std::vector<FaultCase>& faultCases() {
         {"HttpError", Fault::HttpError, 5000,
          "HTTP 500: Erro interno no servidor. Tente novamente."},
         {"MalformedAnswer", Fault::MalformedAnswer, 5000, "Resposta incompleta: o elemento "},
-        {"MissingResult", Fault::MissingResult, 5000, std::nullopt},
+        {"MissingResult", Fault::MissingResult, 5000,
+         "A resposta do serviço não trouxe resultado: falta o elemento "},
         {"RefusedCertificate", Fault::RefusedCertificate, 5000, "HTTP 403"},
     };
     return cases;
@@ -438,16 +437,10 @@ const std::vector<ServiceCall>& serviceCalls() {
              test.addEvent(TTipoEvento::teS1010);
              test.component.PrepareEvents();
              return test.component.SendBatch(1);
-         },
-         [](ClientServiceTest& test) {
-             return test.component.WebServices().EnvioLote.RetEnvioLote().status.cdResposta;
          }},
         {"Consultation", 2, otherErrorStart,
          [](ClientServiceTest& test) {
              return test.component.ConsultBatch("1.2.202403.0000000000000000001");
-         },
-         [](ClientServiceTest& test) {
-             return test.component.WebServices().ConsultaLote.RetConsultaLote().status.cdResposta;
          }},
     };
     return calls;
@@ -469,14 +462,9 @@ TEST_P(ServiceFaultTest, ReachesTheCallerWithTheStatusBackAtRest) {
         error = raised.what();
     }
 
-    if (fault.error) {
-        ASSERT_TRUE(error.has_value()) << "no error";
-        EXPECT_TRUE(error->starts_with(call.errorStart + *fault.error)) << *error;
-        EXPECT_EQ(log.back(), "ERRO: " + *error);
-    } else {
-        EXPECT_FALSE(error.has_value()) << *error;
-        EXPECT_EQ(call.answerCode(*this), 0);
-    }
+    ASSERT_TRUE(error.has_value()) << "no error";
+    EXPECT_TRUE(error->starts_with(call.errorStart + fault.error)) << *error;
+    EXPECT_EQ(log.back(), "ERRO: " + *error);
     EXPECT_EQ(component.Status(), TStatusWebService::stIdle);
     EXPECT_EQ(statuses, (std::vector<int>{call.status, 0}));
 }
