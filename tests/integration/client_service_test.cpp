@@ -333,7 +333,10 @@ TEST_F(ClientServiceTest, SentEventsAreFoundByIdentifierQueriesAndDownloaded) {
         EXPECT_EQ(file.status.cdResposta, 201) << file.status.descResposta;
         EXPECT_EQ(file.Id, download.expected.id);
         EXPECT_EQ(file.nrRec, download.expected.receipt);
-        EXPECT_NE(file.XML.find(download.expected.receipt), std::string::npos) << file.XML;
+        EXPECT_NE(file.XML.find("Id=\"" + download.expected.id + "\""), std::string::npos)
+            << file.XML;
+        EXPECT_NE(file.XMLRecibo.find(download.expected.receipt), std::string::npos)
+            << file.XMLRecibo;
         EXPECT_EQ(statuses, (std::vector<int>{4, 0}));
     }
 }
