@@ -14,6 +14,7 @@
 #include "esocial/answers/ret_consulta_lote.h"
 #include "esocial/answers/ret_download_evt.h"
 #include "esocial/answers/ret_envio_lote.h"
+#include "esocial/services/soap_answer.h"
 
 namespace cli {
 
@@ -152,19 +153,19 @@ void printEvento(const RecordPrinter& out, const TRetEventosCollectionItem& even
     for (const TtotCollectionItem& tot : evento.tot) printTotalizer(item, tot);
 }
 
-bool printSendAnswer(const std::string& text) {
+std::string printSendAnswer(const std::string& text) {
     TRetEnvioLote answer(text);
-    const bool read = answer.ReadAnswer();
+    answer.ReadAnswer();
     const RecordPrinter out;
     out.heading("Retorno do envio do lote");
     printBatchHead(out.nested(), answer.ideEmpregador, answer.ideTransmissor, answer.status,
                    answer.dadosRecepcaoLote);
-    return read;
+    return answer.failure();
 }
 
-bool printConsultationAnswer(const std::string& text) {
+std::string printConsultationAnswer(const std::string& text) {
     TRetConsultaLote answer(text);
-    const bool read = answer.ReadAnswer();
+    answer.ReadAnswer();
     const RecordPrinter out;
     out.heading("Retorno do processamento do lote");
     const RecordPrinter batch = out.nested();
@@ -175,12 +176,12 @@ bool printConsultationAnswer(const std::string& text) {
                 answer.dadosProcessamentoLote.versaoAplicativoProcessamentoLote);
     for (const TRetEventosCollectionItem& evento : answer.retornoEventos)
         printEvento(batch, evento);
-    return read;
+    return answer.failure();
 }
 
-bool printIdentifierAnswer(const std::string& text) {
+std::string printIdentifierAnswer(const std::string& text) {
     TRetConsultaIdentEvt answer(text);
-    const bool read = answer.ReadAnswer();
+    answer.ReadAnswer();
     const RecordPrinter out;
     out.heading("Retorno da consulta de identificadores");
     const RecordPrinter list = out.nested();
@@ -190,12 +191,12 @@ bool printIdentifierAnswer(const std::string& text) {
     for (const TRetIdentEvtsCollectionItem& item : answer.retornoIdentificadoresEvts.items) {
         list.field("Evento " + item.id, "recibo " + item.nrRec);
     }
-    return read;
+    return answer.failure();
 }
 
-bool printDownloadAnswer(const std::string& text) {
+std::string printDownloadAnswer(const std::string& text) {
     TRetDownloadEvt answer(text);
-    const bool read = answer.ReadAnswer();
+    answer.ReadAnswer();
     const RecordPrinter out;
     out.heading("Retorno da solicitação de download");
     const RecordPrinter files = out.nested();
@@ -206,14 +207,17 @@ bool printDownloadAnswer(const std::string& text) {
         printStatus(file, arquivo.status);
         file.field("Id", arquivo.Id);
         file.field("Recibo", arquivo.nrRec);
-        file.field("Documento", arquivo.XML);
+        file.field("Evento", arquivo.XML);
+        file.field("Documento do recibo", arquivo.XMLRecibo);
     }
-    return read;
+    return answer.failure();
 }
 
+// Each printer prints what it read and returns why the answer could not be read to the end
+// (empty when it was).
 struct AnswerKind {
     std::string_view rootElement;
-    bool (*print)(const std::string& text);
+    std::string (*print)(const std::string& text);
 };
 
 constexpr AnswerKind answerKinds[] = {
@@ -229,11 +233,13 @@ int runAnswerCommand(const std::vector<std::string>& arguments, const CommandCon
     if (arguments.size() != 1) {
         throw std::runtime_error("informe um retorno: esocial-cli resposta <retorno.xml>");
     }
-    const std::string text = esocial::readDocumentFile(arguments.front());
+    // A saved SOAP answer is read as the calls read it, its result as elements or escaped text.
+    const std::string text = savedAnswerDocument(esocial::readDocumentFile(arguments.front()));
     for (const AnswerKind& kind : answerKinds) {
         if (!holdsAnswerElement(text, kind.rootElement)) continue;
-        if (kind.print(text)) return 0;
-        std::fputs("O retorno não pôde ser lido até o fim.\n", stderr);
+        const std::string failure = kind.print(text);
+        if (failure.empty()) return 0;
+        std::fprintf(stderr, "O retorno não pôde ser lido até o fim: %s\n", failure.c_str());
         return 1;
     }
     std::fputs("O arquivo não é um retorno dos serviços do eSocial.\n", stderr);

@@ -34,7 +34,9 @@ constexpr Command commands[] = {
      "      (1 tabelas e iniciais, 2 não periódicos, 3 periódicos); mostra o retorno e o protocolo"},
     {"lote-consultar", cli::runConsultBatchCommand,
      "lote-consultar <protocolo>\n"
-     "      consulta o processamento de um lote: situação, recibos, ocorrências e totalizadores"},
+     "      consulta o processamento de um lote: situação, recibos, ocorrências e totalizadores;\n"
+     "      termina com 0 quando todos os eventos têm recibo, 3 quando algum foi recusado,\n"
+     "      4 quando o lote ainda está em processamento (101) e 1 nos demais casos"},
     {"identificadores", cli::runIdentifiersCommand,
      "identificadores empregador <inscricao> --evento S-1200 --periodo AAAA-MM\n"
      "      | tabela <inscricao> --evento S-1010 [--chave TEXTO] [--inicio D] [--fim D]\n"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/batch_exit_status.h"
 #include "cli/commands.h"
 #include "cli/options.h"
 #include "esocial/model/field_value.h"
@@ -30,10 +31,10 @@ void printStatus(const TStatus& status) {
     }
 }
 
-// The answer codes of a call that did what was asked (101: the batch is still processing).
-int exitStatus(const TStatus& status, bool processingCounts = false) {
+// The answer codes of a call that did what was asked.
+int exitStatus(const TStatus& status) {
     const int code = status.cdResposta;
-    return code == 201 || code == 202 || (processingCounts && code == 101) ? 0 : 1;
+    return code == 201 || code == 202 ? 0 : 1;
 }
 
 TTipoEvento eventKind(const std::string& code) {
@@ -112,7 +113,7 @@ int runConsultBatchCommand(const std::vector<std::string>& arguments,
         }
         for (const TtotCollectionItem& tot : evento.tot) printLine("  Totalizador", tot.tipo);
     }
-    return exitStatus(retorno.status, true);
+    return batchExitStatus(retorno);
 }
 
 int runIdentifiersCommand(const std::vector<std::string>& arguments,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "esocial/model/configuracoes.h"
@@ -53,11 +54,20 @@ TEST(AnswerDate, ReadsYearMonthDayAndStopsOnWhatIsNoDate) {
     EXPECT_THROW(answerDate("31/12/2024"), AnswerFormatError);
 }
 
-TEST(AnswerInteger, TakesTheDigitsOfTheText) {
-    EXPECT_EQ(answerInteger("201"), 201);
-    EXPECT_EQ(answerInteger(" 2 01 "), 201);
-    EXPECT_EQ(answerInteger(""), 0);
-    EXPECT_EQ(answerInteger("sem"), 0);
+TEST(AnswerInteger, ReadsPaddedNumbersAndNothingElse) {
+    EXPECT_EQ(answerInteger<int>("201"), 201);
+    EXPECT_EQ(answerInteger<int>("000201"), 201);
+    EXPECT_EQ(answerInteger<int>(""), 0);
+    EXPECT_EQ(answerInteger<std::uint8_t>("255"), 255);
+    for (const char* text : {"4x01", " 2 01", "sem", "201.0"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(answerInteger<int>(text), AnswerFormatError);
+    }
+    for (const char* text : {"2147483648", "99999999999999999999999"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(answerInteger<int>(text), AnswerFormatError);
+    }
+    EXPECT_THROW(answerInteger<std::uint8_t>("256"), AnswerFormatError);
 }
 
 TEST(AnswerTruth, AcceptsWordsInAnyCaseAndNumbersOnly) {

@@ -313,6 +313,41 @@ TEST(AnswerReaders, FindNothingInASoapFault) {
     EXPECT_EQ(download.status.cdResposta, 0);
 }
 
+struct FailureCase {
+    const char* name;
+    std::string text;
+    std::string failure;  // how the reason starts
+};
+
+class AnswerFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(AnswerFailure, SaysWhyTheAnswerWasNotRead) {
+    TRetEnvioLote answer(GetParam().text);
+    EXPECT_FALSE(answer.ReadAnswer());
+    EXPECT_TRUE(answer.failure().starts_with(GetParam().failure)) << answer.failure();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnswerFailure,
+    testing::Values(
+        FailureCase{"NotWellFormed", "<eSocial><retornoEnvioLoteEventos>a & b",
+                    "XML mal formado: Linha 1: "},
+        FailureCase{"AnotherAnswer", "<eSocial><download/></eSocial>",
+                    "falta o elemento retornoEnvioLoteEventos."},
+        FailureCase{"OccurrenceCodeTooLong",
+                    sendAnswer("<status><cdResposta>401</cdResposta><ocorrencias><ocorrencia>"
+                               "<codigo>99999999999</codigo></ocorrencia></ocorrencias></status>"),
+                    "Número fora do limite no retorno: 99999999999 (campo codigo)"},
+        FailureCase{"OccurrenceKindOutOfRange",
+                    sendAnswer("<status><cdResposta>401</cdResposta><ocorrencias><ocorrencia>"
+                               "<tipo>300</tipo></ocorrencia></ocorrencias></status>"),
+                    "Número fora do limite no retorno: 300 (campo tipo)"},
+        FailureCase{"MomentWithoutHour",
+                    sendAnswer("<dadosRecepcaoLote><dhRecepcao>2024-04-01</dhRecepcao>"
+                               "</dadosRecepcaoLote>"),
+                    "Data ou hora inválida no retorno: 2024-04-01 (campo dhRecepcao)"}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
 TEST(AnswerReaders, MatchFieldNamesInAnyCaseAndGroupNamesInTheirOwn) {
     TRetEnvioLote fieldCase(sendAnswer(
         "<status><CdResposta>201</CdResposta><DESCRESPOSTA>Ok.</DESCRESPOSTA></status>"));
@@ -364,7 +399,7 @@ TEST(IdentifierAnswer, GivesTheIdentifiersAndWhereTheNextQueryStarts) {
     EXPECT_EQ(list.items[1].nrRec, "1.2.0000000000312345671");
 }
 
-TEST(DownloadAnswer, GivesTheReceiptWhenThereIsOneAndTheEventOtherwise) {
+TEST(DownloadAnswer, KeepsTheEventAndItsReceipt) {
     TRetDownloadEvt answer(
         R"(<eSocial xmlns="http://www.esocial.gov.br/schema/download/solicitacao/retorno/v1_0_0" xmlns:xsd="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">)"
         R"(<download><status><cdResposta>201</cdResposta>)"
@@ -393,9 +428,12 @@ TEST(DownloadAnswer, GivesTheReceiptWhenThereIsOneAndTheEventOtherwise) {
     EXPECT_EQ(both.Id, "ID1123456780000002024030510202900001");
     EXPECT_EQ(both.nrRec, "1.2.0000000000312345670");
     EXPECT_TRUE(both.XML.starts_with(
+        R"(<eSocial xmlns="http://www.esocial.gov.br/schema/evt/evtTabRubrica/v_S_01_02_00">)"));
+    EXPECT_TRUE(both.XMLRecibo.starts_with(
         R"(<eSocial xmlns="http://www.esocial.gov.br/schema/evt/retornoEvento/v1_2_1">)"));
     const TArquivoCollectionItem& eventOnly = answer.arquivos[1];
     EXPECT_EQ(eventOnly.nrRec, "");
+    EXPECT_EQ(eventOnly.XMLRecibo, "");
     EXPECT_EQ(eventOnly.XML,
               R"(<eSocial xmlns="http://www.esocial.gov.br/schema/evt/evtTabRubrica/v_S_01_02_00">)"
               R"(<evtTabRubrica Id="ID1123456780000002024030510203000001"/></eSocial>)");

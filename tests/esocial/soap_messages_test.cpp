@@ -122,7 +122,7 @@ struct AnswerCase {
 
 class AnswerDocumentTest : public testing::TestWithParam<AnswerCase> {};
 
-TEST_P(AnswerDocumentTest, IsTheDecodedContentOfTheResultElement) {
+TEST_P(AnswerDocumentTest, IsTheResultsElementsOrItsDecodedText) {
     EXPECT_EQ(answerDocument(GetParam().soap, "EnviarLoteEventosResult"), GetParam().document);
 }
 
@@ -137,16 +137,66 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"PrefixAndLetterCase",
                    "<r:enviarloteeventosresult xmlns:r=\"urn:s\"><x/></r:ENVIARLOTEEVENTOSRESULT>",
                    "<x/>"},
+        AnswerCase{"ElementsKeepTheirReferences",
+                   "<EnviarLoteEventosResult><eSocial><d>a &amp; b &lt;c&gt; &#233;</d></eSocial>"
+                   "</EnviarLoteEventosResult>",
+                   "<eSocial><d>a &amp; b &lt;c&gt; &#233;</d></eSocial>"},
+        AnswerCase{"CdataSection",
+                   "<EnviarLoteEventosResult> <![CDATA[<x>a &amp; b</x>]]>\r\n"
+                   "</EnviarLoteEventosResult>",
+                   "<x>a &amp; b</x>"},
         AnswerCase{"EscapedText",
                    "<EnviarLoteEventosResult>&lt;x a=&quot;1&quot;&gt;S&#227;o &amp;amp; "
                    "&Ccedil;&#45;&#x41;&lt;/x&gt;</EnviarLoteEventosResult>",
                    "<x a=\"1\">São &amp; Ç-A</x>"},
-        AnswerCase{"UnknownReferenceKept", "<EnviarLoteEventosResult>&nbsp;</EnviarLoteEventosResult>",
-                   "&nbsp;"},
+        AnswerCase{"UnknownReferenceKept",
+                   "<EnviarLoteEventosResult>&nbsp;</EnviarLoteEventosResult>", "&nbsp;"},
         AnswerCase{"LongerNameIsNotTheResult",
                    "<EnviarLoteEventosResultado>x</EnviarLoteEventosResultado>", ""},
         AnswerCase{"SelfClosing", "<EnviarLoteEventosResult/>", ""},
         AnswerCase{"Missing", "<s:Fault><faultstring>erro</faultstring></s:Fault>", ""}),
+    [](const auto& info) { return info.param.name; });
+
+struct SavedAnswerCase {
+    const char* name;
+    std::string text;
+    std::string document;
+};
+
+class SavedAnswerTest : public testing::TestWithParam<SavedAnswerCase> {};
+
+TEST_P(SavedAnswerTest, IsReadLikeTheAnswerOfACall) {
+    EXPECT_EQ(savedAnswerDocument(GetParam().text), GetParam().document);
+}
+
+const std::string downloadAnswer =
+    "<eSocial><download><arquivo><evt Id=\"ID1\"><eSocial><evtInfoEmpregador>"
+    "<indResult>1</indResult></evtInfoEmpregador></eSocial></evt></arquivo></download></eSocial>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SavedAnswerTest,
+    testing::Values(
+        SavedAnswerCase{"AnswerDocumentAlone", downloadAnswer, downloadAnswer},
+        SavedAnswerCase{"ResultAsElements",
+                        "<s:Envelope xmlns:s=\"urn:soap\"><s:Body>"
+                        "<SolicitarDownloadEventosPorIdResponse xmlns=\"urn:s\">\r\n"
+                        "<SolicitarDownloadEventosPorIdResult>" +
+                            downloadAnswer +
+                            "</SolicitarDownloadEventosPorIdResult>"
+                            "</SolicitarDownloadEventosPorIdResponse></s:Body></s:Envelope>",
+                        downloadAnswer},
+        SavedAnswerCase{
+            "ResultAsEscapedText",
+            "<s:Envelope xmlns:s=\"urn:soap\"><s:Body><r:ConsultarLoteEventosResponse "
+            "xmlns:r=\"urn:s\"><r:ConsultarLoteEventosResult>&lt;eSocial&gt;a &amp;amp; "
+            "b&lt;/eSocial&gt;</r:ConsultarLoteEventosResult>"
+            "</r:ConsultarLoteEventosResponse></s:Body></s:Envelope>",
+            "<eSocial>a &amp; b</eSocial>"},
+        SavedAnswerCase{"Fault",
+                        "<s:Envelope><s:Body><s:Fault><faultstring>erro</faultstring></s:Fault>"
+                        "</s:Body></s:Envelope>",
+                        "<s:Envelope><s:Body><s:Fault><faultstring>erro</faultstring></s:Fault>"
+                        "</s:Body></s:Envelope>"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ServiceTableTest, BuiltInTableHasTheGovernmentHosts) {

@@ -8,6 +8,7 @@
 
 #include "esocial/esocial_component.h"
 #include "esocial/esocial_exception.h"
+#include "support/answer_texts.h"
 #include "support/sample_events.h"
 #include "support/shared_folder.h"
 #include "support/test_certificates.h"
@@ -26,16 +27,25 @@ const std::string sendAction =
 const std::string sendErrorStart =
     "WebService:  " + sendAction + "\r\n- Inativo ou Inoperante tente novamente.\r\n";
 
-std::string sharedAnswer(const std::string& name) {
-    std::ifstream file(test_support::sharedFolder() / "answers" / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-}
-
 std::string soapAnswer(const std::string& operation, const std::string& document) {
     return R"(<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/"><s:Body><)" +
            operation + R"(Response xmlns="http://www.esocial.gov.br/servicos/empregador">)"
            "\r\n<" + operation + "Result>" + document + "</" + operation + "Result></" +
            operation + "Response></s:Body></s:Envelope>";
+}
+
+// An accepted event whose result text holds characters the markup must escape.
+std::string acceptedEventWithEscapes() {
+    std::string answer = test_support::capturedAnswer("consulta-201-um-evento-recibo.xml");
+    const std::string plain = "<descResposta>Sucesso.</descResposta>";
+    answer.replace(answer.find(plain), plain.size(),
+                   "<descResposta>Sucesso &amp; &lt;aviso&gt;.</descResposta>");
+    return answer;
+}
+
+std::string fileText(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
 }
 
 std::set<std::string> filesIn(const fs::path& folder) {
@@ -115,7 +125,8 @@ public:
 
 TEST_F(WebServiceCallTest, SendBatchPostsTheSignedBatchAndReadsTheProtocol) {
     loadSampleEvent();
-    const auto server = serverAnswering(soapAnswer("EnviarLoteEventos", sharedAnswer("envio-201-recebido-2021.xml")));
+    const auto server = serverAnswering(soapAnswer(
+        "EnviarLoteEventos", test_support::capturedAnswer("envio-201-recebido-2021.xml")));
 
     ASSERT_TRUE(component.SendBatch(2));
 
@@ -148,8 +159,8 @@ TEST_F(WebServiceCallTest, SendBatchPostsTheSignedBatchAndReadsTheProtocol) {
 
 TEST_F(WebServiceCallTest, ConsultationIsDeclaredUtf8AndSavesTheTotalizers) {
     component.Configuracoes.Arquivos.Salvar = true;
-    const auto server = serverAnswering(
-        soapAnswer("ConsultarLoteEventos", sharedAnswer("consulta-201-s1200-tot-S5001.xml")));
+    const auto server = serverAnswering(soapAnswer(
+        "ConsultarLoteEventos", test_support::capturedAnswer("consulta-201-s1200-tot-S5001.xml")));
 
     ASSERT_TRUE(component.ConsultBatch("1.2.201810.0000000000028967773"));
 
@@ -175,10 +186,11 @@ TEST_F(WebServiceCallTest, ConsultationIsDeclaredUtf8AndSavesTheTotalizers) {
 
 TEST_F(WebServiceCallTest, IdentifierQueryAndDownloadSendSignedValidRequests) {
     const auto server = serverAnswering("<s:Envelope/>");
+    handleErrors = true;  // the answer has no result
 
-    ASSERT_TRUE(component.ConsultIdentifiersByEmployer("12345678000190", TTipoEvento::teS1200,
-                                                       {2024, 12, 15}));
-    ASSERT_TRUE(component.DownloadEvents("12345678000190", "  ", " 1.2.0000000000000000001 "));
+    EXPECT_FALSE(component.ConsultIdentifiersByEmployer("12345678000190", TTipoEvento::teS1200,
+                                                        {2024, 12, 15}));
+    EXPECT_FALSE(component.DownloadEvents("12345678000190", "  ", " 1.2.0000000000000000001 "));
 
     const auto requests = server->requests();
     ASSERT_EQ(requests.size(), 2U);
@@ -198,20 +210,105 @@ TEST_F(WebServiceCallTest, IdentifierQueryAndDownloadSendSignedValidRequests) {
     EXPECT_NE(component.WebServices().DownloadEventos.TextoPedido.find(
                   "<nrRec>1.2.0000000000000000001</nrRec>"),
               std::string::npos);
-    // An answer without its result element is no error: the reader finds nothing.
-    EXPECT_EQ(identificadores.TextoRetorno, "");
-    EXPECT_EQ(identificadores.RetConsultaIdentEvt().status.cdResposta, 0);
+    EXPECT_EQ(log.back(),
+              "ERRO: \r\nA resposta do serviço não trouxe resultado: falta o elemento "
+              "SolicitarDownloadEventosPorNrReciboResult.");
     EXPECT_EQ(statuses, (std::vector<int>{3, 0, 4, 0}));
 }
 
+struct ReadableAnswerCase {
+    const char* name;
+    std::string (*result)(const std::string& document);  // the document as the result holds it
+};
+
+class ReadableAnswerTest : public WebServiceCallTest,
+                           public testing::WithParamInterface<ReadableAnswerCase> {};
+
+TEST_P(ReadableAnswerTest, KeepsEscapedCharactersAndTheReceipt) {
+    const auto server = serverAnswering(
+        soapAnswer("ConsultarLoteEventos", GetParam().result(acceptedEventWithEscapes())));
+
+    ASSERT_TRUE(component.ConsultBatch("1.2.202504.0000000000174654747"));
+
+    const TRetConsultaLote& answer = component.WebServices().ConsultaLote.RetConsultaLote();
+    EXPECT_EQ(answer.status.cdResposta, 201);
+    ASSERT_EQ(answer.retornoEventos.size(), 1U);
+    EXPECT_EQ(answer.retornoEventos[0].processamento.descResposta, "Sucesso & <aviso>.");
+    EXPECT_EQ(answer.retornoEventos[0].recibo.nrRecibo, "1.2.0000000000268136822");
+    EXPECT_EQ(component.WebServices().ConsultaLote.TextoRetorno, acceptedEventWithEscapes());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, ReadableAnswerTest,
+    testing::Values(ReadableAnswerCase{"Elements", [](const std::string& d) { return d; }},
+                    ReadableAnswerCase{"EscapedText", test_support::escapedMarkup}),
+    [](const auto& info) { return info.param.name; });
+
+struct UnreadableAnswerCase {
+    const char* name;
+    std::string (*soap)();  // read when the test runs, from the shared folder it was given
+    std::string error;      // after the line break that starts the message of a consultation
+};
+
+class UnreadableAnswerTest : public WebServiceCallTest,
+                             public testing::WithParamInterface<UnreadableAnswerCase> {};
+
+TEST_P(UnreadableAnswerTest, FailsTheCallAfterSavingTheAnswer) {
+    component.Configuracoes.Geral.Salvar = true;
+    const auto server = serverAnswering(GetParam().soap());
+    try {
+        component.ConsultBatch("1.2.3");
+        FAIL() << "no error";
+    } catch (const EWebServiceException& error) {
+        EXPECT_EQ(std::string(error.what()), "\r\n" + GetParam().error);
+    }
+    EXPECT_EQ(statuses, (std::vector<int>{2, 0}));
+    EXPECT_TRUE(fs::exists(saveFolder() / "1.2.3-sit.xml"));
+}
+
+std::string consultationStatus(const std::string& code) {
+    return soapAnswer("ConsultarLoteEventos",
+                      "<eSocial><retornoProcessamentoLoteEventos><status><cdResposta>" + code +
+                          "</cdResposta></status></retornoProcessamentoLoteEventos></eSocial>");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, UnreadableAnswerTest,
+    testing::Values(
+        UnreadableAnswerCase{"NoResultElement",
+                             [] {
+                                 return std::string(
+                                     "<s:Envelope><s:Body><ConsultarLoteEventosResponse/>"
+                                     "</s:Body></s:Envelope>");
+                             },
+                             "A resposta do serviço não trouxe resultado: falta o elemento "
+                             "ConsultarLoteEventosResult."},
+        UnreadableAnswerCase{"AnotherAnswer",
+                             [] {
+                                 return soapAnswer(
+                                     "ConsultarLoteEventos",
+                                     test_support::capturedAnswer("envio-201-recebido-2021.xml"));
+                             },
+                             "O retorno do serviço não foi lido: falta o elemento "
+                             "retornoProcessamentoLoteEventos."},
+        UnreadableAnswerCase{"OverflowingCode",
+                             [] { return consultationStatus("99999999999999999999999"); },
+                             "O retorno do serviço não foi lido: Número fora do limite no "
+                             "retorno: 99999999999999999999999 (campo cdResposta)"},
+        UnreadableAnswerCase{"LetterInTheCode", [] { return consultationStatus("4x01"); },
+                             "O retorno do serviço não foi lido: Número inválido no retorno: "
+                             "4x01 (campo cdResposta)"}),
+    [](const auto& info) { return info.param.name; });
+
+const std::string emptyConsultation = "<eSocial><retornoProcessamentoLoteEventos/></eSocial>";
+
 TEST_F(WebServiceCallTest, CopiesFollowTheSaveSettings) {
     component.Configuracoes.Geral.Salvar = true;
-    const auto server = serverAnswering(soapAnswer("ConsultarLoteEventos", "<eSocial/>"));
+    const auto server = serverAnswering(soapAnswer("ConsultarLoteEventos", emptyConsultation));
     ASSERT_TRUE(component.ConsultBatch("1.2.3"));
     EXPECT_EQ(filesIn(saveFolder()), (std::set<std::string>{"1.2.3-ped-sit.xml", "1.2.3-sit.xml"}));
-    std::ifstream answer(saveFolder() / "1.2.3-sit.xml");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(answer), {}),
-              R"(<?xml version="1.0" encoding="UTF-8"?><eSocial/>)");
+    EXPECT_EQ(fileText(saveFolder() / "1.2.3-sit.xml"),
+              R"(<?xml version="1.0" encoding="UTF-8"?>)" + emptyConsultation);
 
     component.Configuracoes.WebServices.Salvar = true;
     ASSERT_TRUE(component.ConsultBatch("4.5.6"));
@@ -219,6 +316,73 @@ TEST_F(WebServiceCallTest, CopiesFollowTheSaveSettings) {
               (std::set<std::string>{"1.2.3-ped-sit.xml", "1.2.3-sit.xml", "4.5.6-ped-sit.xml",
                                      "4.5.6-ped-sit-soap.xml", "4.5.6-sit.xml",
                                      "4.5.6-sit-soap.xml"}));
+}
+
+TEST_F(WebServiceCallTest, CopiesOfAnotherCallAreNeverReplaced) {
+    component.Configuracoes.Geral.Salvar = true;
+    component.Configuracoes.Arquivos.Salvar = true;
+    const auto server = serverAnswering(soapAnswer(
+        "ConsultarLoteEventos", test_support::capturedAnswer("consulta-201-s1200-tot-S5001.xml")));
+    fs::create_directories(saveFolder());
+    std::ofstream(saveFolder() / "1.2.3-sit.xml") << "primeira";
+
+    ASSERT_TRUE(component.ConsultBatch("1.2.3"));
+    ASSERT_TRUE(component.ConsultBatch("1.2.3"));
+
+    const std::string totalizer = "ID1005099680001482018102512542400006-S5001";
+    EXPECT_EQ(filesIn(saveFolder()),
+              (std::set<std::string>{"1.2.3-sit.xml", "1.2.3-2-ped-sit.xml", "1.2.3-2-sit.xml",
+                                     "1.2.3-3-ped-sit.xml", "1.2.3-3-sit.xml", totalizer + ".xml",
+                                     totalizer + "-2.xml"}));
+    EXPECT_EQ(fileText(saveFolder() / "1.2.3-sit.xml"), "primeira");
+}
+
+TEST_F(WebServiceCallTest, NamesFromTheAnswerOrTheClerkStayInsideTheSaveFolder) {
+    component.Configuracoes.Geral.Salvar = true;
+    component.Configuracoes.Arquivos.Salvar = true;
+    std::string answer = test_support::capturedAnswer("consulta-201-s1200-tot-S5001.xml");
+    const std::string id = R"(<evento Id="ID1005099680001482018102512542400006")";
+    answer.replace(answer.find(id), id.size(), R"(<evento Id="../../ID1")");
+    const auto server = serverAnswering(soapAnswer("ConsultarLoteEventos", answer));
+
+    ASSERT_TRUE(component.ConsultBatch("../../lote"));
+
+    EXPECT_EQ(filesIn(saveFolder()),
+              (std::set<std::string>{"_._.._lote-ped-sit.xml", "_._.._lote-sit.xml",
+                                     "_._.._ID1-S5001.xml"}));
+    EXPECT_EQ(filesIn(folder_), (std::set<std::string>{"docs", "eSocialServicos.ini"}));
+}
+
+TEST_F(WebServiceCallTest, DownloadKeepsTheEventHoldingAnAmpersandAndItsReceipt) {
+    component.Configuracoes.Arquivos.Salvar = true;
+    const std::string event =
+        R"(<eSocial xmlns="http://www.esocial.gov.br/schema/evt/evtTabRubrica/v_S_01_02_00">)"
+        R"(<evtTabRubrica Id="ID1123456780000002024030510202900001"><dscRubr>Férias &amp; )"
+        R"(abono</dscRubr></evtTabRubrica></eSocial>)";
+    const std::string receipt =
+        R"(<eSocial xmlns="http://www.esocial.gov.br/schema/evt/retornoEvento/v1_2_1">)"
+        R"(<retornoEvento Id="ID1123456780000002024030510202900001"><recibo>)"
+        R"(<nrRecibo>1.2.0000000000312345670</nrRecibo></recibo></retornoEvento></eSocial>)";
+    const auto server = serverAnswering(soapAnswer(
+        "SolicitarDownloadEventosPorNrRecibo",
+        R"(<eSocial xmlns="http://www.esocial.gov.br/schema/download/solicitacao/retorno/v1_0_0">)"
+        R"(<download><status><cdResposta>201</cdResposta><descResposta>Ok.</descResposta>)"
+        R"(</status><retornoSolicDownloadEvts><arquivos><arquivo><status>)"
+        R"(<cdResposta>201</cdResposta><descResposta>Ok.</descResposta></status>)"
+        R"(<evt Id="ID1123456780000002024030510202900001">)" +
+            event + R"(</evt><rec nrRec="1.2.0000000000312345670">)" + receipt +
+            "</rec></arquivo></arquivos></retornoSolicDownloadEvts></download></eSocial>"));
+
+    ASSERT_TRUE(component.DownloadEvents("12345678000190", "", "1.2.0000000000312345670"));
+
+    const auto& arquivos = component.WebServices().DownloadEventos.RetDownloadEvt().arquivos;
+    ASSERT_EQ(arquivos.size(), 1U);
+    EXPECT_EQ(arquivos[0].XML, event);
+    EXPECT_EQ(arquivos[0].XMLRecibo, receipt);
+    const std::string declaration = R"(<?xml version="1.0" encoding="UTF-8"?>)";
+    EXPECT_EQ(fileText(saveFolder() / "1.2.0000000000312345670-down.xml"), declaration + event);
+    EXPECT_EQ(fileText(saveFolder() / "1.2.0000000000312345670-down-recibo.xml"),
+              declaration + receipt);
 }
 
 struct FailureCase {
@@ -303,7 +467,8 @@ TEST_F(WebServiceCallTest, AnExpiredCertificateFailsBeforeAnythingIsPosted) {
 }
 
 TEST_F(WebServiceCallTest, AnInvalidBatchIsRefusedOnlyWhenSchemaErrorsAreShown) {
-    const auto server = serverAnswering(soapAnswer("EnviarLoteEventos", "<eSocial/>"));
+    const auto server = serverAnswering(
+        soapAnswer("EnviarLoteEventos", "<eSocial><retornoEnvioLoteEventos/></eSocial>"));
     try {
         component.SendBatch(1);
         FAIL() << "no error";

@@ -333,7 +333,10 @@ TEST_F(ClientServiceTest, SentEventsAreFoundByIdentifierQueriesAndDownloaded) {
         EXPECT_EQ(file.status.cdResposta, 201) << file.status.descResposta;
         EXPECT_EQ(file.Id, download.expected.id);
         EXPECT_EQ(file.nrRec, download.expected.receipt);
-        EXPECT_NE(file.XML.find(download.expected.receipt), std::string::npos) << file.XML;
+        EXPECT_NE(file.XML.find("Id=\"" + download.expected.id + "\""), std::string::npos)
+            << file.XML;
+        EXPECT_NE(file.XMLRecibo.find(download.expected.receipt), std::string::npos)
+            << file.XMLRecibo;
         EXPECT_EQ(statuses, (std::vector<int>{4, 0}));
     }
 }
@@ -404,8 +407,7 @@ struct FaultCase {
     const char* name;
     Fault fault;
     int timeOutMilliseconds;  // the component's WebServices.TimeOut
-    // The start of the error after the call's own text; none: the call succeeds, reading nothing.
-    std::optional<std::string> error;
+    std::string error;        // how the error starts after the call's own text
 };
 
 struct ServiceCall {
@@ -413,7 +415,6 @@ struct ServiceCall {
     int status;
     std::string errorStart;
     std::function<bool(ClientServiceTest&)> run;
-    std::function<int(ClientServiceTest&)> answerCode;
 };
 
 const std::vector<FaultCase>& faultCases() {
@@ -425,7 +426,8 @@ const std::vector<FaultCase>& faultCases() {
         {"HttpError", Fault::HttpError, 5000,
          "HTTP 500: Erro interno no servidor. Tente novamente."},
         {"MalformedAnswer", Fault::MalformedAnswer, 5000, "Resposta incompleta: o elemento "},
-        {"MissingResult", Fault::MissingResult, 5000, std::nullopt},
+        {"MissingResult", Fault::MissingResult, 5000,
+         "A resposta do serviço não trouxe resultado: falta o elemento "},
         {"RefusedCertificate", Fault::RefusedCertificate, 5000, "HTTP 403"},
     };
     return cases;
@@ -438,16 +440,10 @@ const std::vector<ServiceCall>& serviceCalls() {
              test.addEvent(TTipoEvento::teS1010);
              test.component.PrepareEvents();
              return test.component.SendBatch(1);
-         },
-         [](ClientServiceTest& test) {
-             return test.component.WebServices().EnvioLote.RetEnvioLote().status.cdResposta;
          }},
         {"Consultation", 2, otherErrorStart,
          [](ClientServiceTest& test) {
              return test.component.ConsultBatch("1.2.202403.0000000000000000001");
-         },
-         [](ClientServiceTest& test) {
-             return test.component.WebServices().ConsultaLote.RetConsultaLote().status.cdResposta;
          }},
     };
     return calls;
@@ -469,14 +465,9 @@ TEST_P(ServiceFaultTest, ReachesTheCallerWithTheStatusBackAtRest) {
         error = raised.what();
     }
 
-    if (fault.error) {
-        ASSERT_TRUE(error.has_value()) << "no error";
-        EXPECT_TRUE(error->starts_with(call.errorStart + *fault.error)) << *error;
-        EXPECT_EQ(log.back(), "ERRO: " + *error);
-    } else {
-        EXPECT_FALSE(error.has_value()) << *error;
-        EXPECT_EQ(call.answerCode(*this), 0);
-    }
+    ASSERT_TRUE(error.has_value()) << "no error";
+    EXPECT_TRUE(error->starts_with(call.errorStart + fault.error)) << *error;
+    EXPECT_EQ(log.back(), "ERRO: " + *error);
     EXPECT_EQ(component.Status(), TStatusWebService::stIdle);
     EXPECT_EQ(statuses, (std::vector<int>{call.status, 0}));
 }

@@ -28,14 +28,6 @@ int requiredNumberAt(std::string_view text, std::size_t first, std::size_t last)
 
 }  // namespace
 
-std::int64_t answerInteger(std::string_view text) {
-    std::int64_t value = 0;
-    for (const char c : text) {
-        if (isDigit(c)) value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
 Date answerDate(std::string_view text) {
     if (text.empty()) return {};
     return Date{requiredNumberAt(text, 1, 4), requiredNumberAt(text, 6, 7),
@@ -62,7 +54,7 @@ bool answerTruth(std::string_view text) {
     if (sameTextIgnoringCase(text, "false")) return false;
     const bool number = !text.empty() && std::all_of(text.begin(), text.end(), isDigit);
     if (!number) throw AnswerFormatError("Valor lógico inválido no retorno: " + std::string(text));
-    return answerInteger(text) != 0;
+    return text.find_first_not_of('0') != std::string_view::npos;
 }
 
 bool sameTextIgnoringCase(std::string_view left, std::string_view right) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "esocial/model/date_time.h"
@@ -19,8 +21,21 @@ class AnswerFormatError : public std::runtime_error {
 // The conversions of the values the eSocial services write in their answers. Each takes the
 // text of an element with its surrounding blanks already removed.
 
-// The digits of the text as a number, 0 when it has none; the services pad some numbers.
-std::int64_t answerInteger(std::string_view text);
+// The text as a number of that type, 0 when it is empty; leading zeros are allowed, as the
+// services pad some numbers. Anything else, or a number outside the type's range, cannot be read.
+template <typename Integer>
+Integer answerInteger(std::string_view text) {
+    Integer value = 0;
+    if (text.empty()) return value;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        throw AnswerFormatError("Número fora do limite no retorno: " + std::string(text));
+    }
+    if (error != std::errc() || end != text.data() + text.size()) {
+        throw AnswerFormatError("Número inválido no retorno: " + std::string(text));
+    }
+    return value;
+}
 
 // "yyyy-mm-dd"; an empty text gives the zero date.
 Date answerDate(std::string_view text);

@@ -51,10 +51,11 @@ std::string parsableText(std::string_view text) {
 
 class ParsedAnswer {
   public:
-    explicit ParsedAnswer(std::string_view text) {
-        XmlErrorLog ignored;  // an answer that is not well formed is an answer without groups
-        document_ = parseXml(parsableText(text), ignored);
-    }
+    explicit ParsedAnswer(std::string_view text)
+        : document_(parseXml(parsableText(text), errors_)) {}
+
+    bool wellFormed() const { return document_ != nullptr; }
+    const std::string& parseErrors() const { return errors_.text(); }
 
     AnswerGroup element(std::string_view name) const {
         if (!document_) return AnswerGroup();
@@ -63,6 +64,7 @@ class ParsedAnswer {
     }
 
   private:
+    XmlErrorLog errors_;
     XmlDocPtr document_;
 };
 
@@ -101,13 +103,11 @@ std::string AnswerGroup::text(std::string_view field) const {
     return found ? trimmed(elementText(found)) : std::string();
 }
 
-std::int64_t AnswerGroup::integer(std::string_view field) const {
-    return answerInteger(text(field));
+Date AnswerGroup::date(std::string_view field) const { return converted(field, answerDate); }
+
+DateTime AnswerGroup::dateTime(std::string_view field) const {
+    return converted(field, answerDateTime);
 }
-
-Date AnswerGroup::date(std::string_view field) const { return answerDate(text(field)); }
-
-DateTime AnswerGroup::dateTime(std::string_view field) const { return answerDateTime(text(field)); }
 
 std::string AnswerGroup::attribute(std::string_view name) const {
     return element_ ? trimmed(attributeValue(element_, name)) : std::string();
@@ -139,19 +139,32 @@ void AnswerGroup::readValues(ValueGroup& values) const {
     }
 }
 
-bool readAnswer(std::string_view text, std::string_view rootName,
-                const std::function<void(const AnswerGroup& root)>& read) {
+AnswerReading readAnswer(std::string_view text, std::string_view rootName,
+                         const std::function<void(const AnswerGroup& root)>& read) {
     const ParsedAnswer answer(text);
     const AnswerGroup root = answer.element(rootName);
-    if (!root) return false;
+    if (!root) {
+        if (!answer.wellFormed()) {
+            return {false, "XML mal formado: " + answer.parseErrors()};
+        }
+        return {false, "falta o elemento " + std::string(rootName) + "."};
+    }
     try {
         read(root);
-        return true;
-    } catch (const AnswerFormatError&) {
-        return false;
-    } catch (const EeSocialException&) {  // an unknown layout version, a group read as a value
-        return false;
+        return {true, {}};
+    } catch (const AnswerFormatError& error) {
+        return {false, error.what()};
+    } catch (const EeSocialException& error) {
+        // An unknown layout version, a group read as a value.
+        return {false, error.what()};
     }
+}
+
+bool AnswerReader::readRoot(std::string_view rootName,
+                            const std::function<void(const AnswerGroup& root)>& read) {
+    AnswerReading reading = readAnswer(retorno_, rootName, read);
+    failure_ = std::move(reading.failure);
+    return reading.read;
 }
 
 bool holdsAnswerElement(std::string_view text, std::string_view rootName) {

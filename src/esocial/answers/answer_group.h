@@ -6,8 +6,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "esocial/answers/answer_fields.h"
 #include "esocial/model/date_time.h"
 #include "esocial/model/value_tree.h"
 #include "esocial/xml/xml_handles.h"
@@ -33,7 +35,12 @@ class AnswerGroup {
 
     // The text of the field, blanks around it removed.
     std::string text(std::string_view field) const;
-    std::int64_t integer(std::string_view field) const;
+    // The field converted (see answer_fields.h); a value that cannot be converted stops the
+    // reading with an error that names the field.
+    template <typename Integer>
+    Integer integer(std::string_view field) const {
+        return converted(field, answerInteger<Integer>);
+    }
     Date date(std::string_view field) const;
     DateTime dateTime(std::string_view field) const;
     // An attribute of this group's element, blanks around it removed.
@@ -47,15 +54,53 @@ class AnswerGroup {
     void readValues(ValueGroup& values) const;
 
   private:
+    template <typename Convert>
+    auto converted(std::string_view field, Convert convert) const {
+        const std::string value = text(field);
+        try {
+            return convert(value);
+        } catch (const AnswerFormatError& error) {
+            throw AnswerFormatError(std::string(error.what()) + " (campo " + std::string(field) +
+                                    ")");
+        }
+    }
+
     const xmlNode* element_ = nullptr;
 };
 
+// What reading an answer gave: whether it was read to the end and, when not, why.
+struct AnswerReading {
+    bool read = false;
+    std::string failure;
+};
+
 // Reads an answer: finds the element rootName anywhere in the text, which may be the bare answer
-// document, one with its XML declaration or a whole SOAP answer, and passes it to read. False
-// when the text holds no such element or read meets a value it cannot convert (what read filled
-// before stays); the parser never loads a DTD, an external entity or anything from the network.
-bool readAnswer(std::string_view text, std::string_view rootName,
-                const std::function<void(const AnswerGroup& root)>& read);
+// document, one with its XML declaration or a whole SOAP answer, and passes it to read. Not read
+// when the text is not well formed, holds no such element or read meets a value it cannot
+// convert (what read filled before stays); the parser never loads a DTD, an external entity or
+// anything from the network.
+AnswerReading readAnswer(std::string_view text, std::string_view rootName,
+                         const std::function<void(const AnswerGroup& root)>& read);
+
+// What the readers of the services' answers share: the text they read and why their last reading
+// failed.
+class AnswerReader {
+  public:
+    const std::string& Retorno() const { return retorno_; }
+    // Empty when the last ReadAnswer read the answer to the end.
+    const std::string& failure() const { return failure_; }
+
+  protected:
+    explicit AnswerReader(std::string retorno) : retorno_(std::move(retorno)) {}
+
+    // readAnswer on the reader's text, keeping the reason of a failure.
+    bool readRoot(std::string_view rootName,
+                  const std::function<void(const AnswerGroup& root)>& read);
+
+  private:
+    std::string retorno_;
+    std::string failure_;
+};
 
 // Whether the text holds an element of that name: which answer a saved document is.
 bool holdsAnswerElement(std::string_view text, std::string_view rootName);

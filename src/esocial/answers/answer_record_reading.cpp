@@ -15,15 +15,15 @@ void readInscricao(const AnswerGroup& group, TInscricao& inscricao) {
 void readOcorrencias(const AnswerGroup& holder, TOcorrenciasCollection& ocorrencias) {
     for (const AnswerGroup& ocorrencia : holder.group("ocorrencias").items("ocorrencia")) {
         TOcorrenciasCollectionItem& item = ocorrencias.emplace_back();
-        item.codigo = static_cast<int>(ocorrencia.integer("codigo"));
+        item.codigo = ocorrencia.integer<int>("codigo");
         item.descricao = ocorrencia.text("descricao");
-        item.tipo = static_cast<std::uint8_t>(ocorrencia.integer("tipo"));
+        item.tipo = ocorrencia.integer<std::uint8_t>("tipo");
         item.localizacao = ocorrencia.text("localizacao");
     }
 }
 
 void readStatusCode(const AnswerGroup& group, TStatus& status) {
-    status.cdResposta = static_cast<int>(group.integer("cdResposta"));
+    status.cdResposta = group.integer<int>("cdResposta");
     status.descResposta = group.text("descResposta");
 }
 

@@ -7,11 +7,11 @@ namespace esocial {
 bool TRetConsultaIdentEvt::ReadAnswer() {
     status = {};
     retornoIdentificadoresEvts = {};
-    return readAnswer(retorno_, rootElement, [this](const AnswerGroup& answer) {
+    return readRoot(rootElement, [this](const AnswerGroup& answer) {
         readStatusCode(answer.group("status"), status);
         const AnswerGroup list = answer.group("retornoIdentificadoresEvts");
         TRetIdentEvtsCollection& identifiers = retornoIdentificadoresEvts;
-        identifiers.qtdeTotEvtsConsulta = list.integer("qtdeTotEvtsConsulta");
+        identifiers.qtdeTotEvtsConsulta = list.integer<std::int64_t>("qtdeTotEvtsConsulta");
         identifiers.dhUltimoEvtRetornado = list.dateTime("dhUltimoEvtRetornado");
         // Each identifier is an identificadorEvt inside the one identificadoresEvts.
         for (const AnswerGroup& item :

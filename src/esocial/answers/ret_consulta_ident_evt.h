@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "esocial/answers/answer_group.h"
 #include "esocial/answers/answer_records.h"
 
 namespace esocial {
@@ -24,13 +25,11 @@ struct TRetIdentEvtsCollection {
 };
 
 // The answer of the event-identifier query (retornoConsultaIdentificadoresEvts).
-class TRetConsultaIdentEvt {
+class TRetConsultaIdentEvt : public AnswerReader {
   public:
     static constexpr std::string_view rootElement = "retornoConsultaIdentificadoresEvts";
 
-    explicit TRetConsultaIdentEvt(std::string retorno) : retorno_(std::move(retorno)) {}
-
-    const std::string& Retorno() const { return retorno_; }
+    explicit TRetConsultaIdentEvt(std::string retorno) : AnswerReader(std::move(retorno)) {}
 
     // Fills the records; false when the text holds no identifier answer or a value that cannot
     // be read, the records keeping what was read up to there.
@@ -38,9 +37,6 @@ class TRetConsultaIdentEvt {
 
     TStatus status;  // without occurrences: the service gives none here
     TRetIdentEvtsCollection retornoIdentificadoresEvts;
-
-  private:
-    std::string retorno_;
 };
 
 }  // namespace esocial

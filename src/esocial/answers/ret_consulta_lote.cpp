@@ -18,7 +18,7 @@ void readRecepcao(const AnswerGroup& group, TRecepcao& recepcao) {
 }
 
 void readProcessamento(const AnswerGroup& group, TProcessamento& processamento) {
-    processamento.cdResposta = static_cast<int>(group.integer("cdResposta"));
+    processamento.cdResposta = group.integer<int>("cdResposta");
     processamento.descResposta = group.text("descResposta");
     processamento.versaoAppProcessamento = group.text("versaoAppProcessamento");
     processamento.dhProcessamento = group.dateTime("dhProcessamento");
@@ -68,12 +68,11 @@ bool TRetConsultaLote::ReadAnswer() {
     dadosRecepcaoLote = {};
     dadosProcessamentoLote = {};
     retornoEventos.clear();
-    return readAnswer(retorno_, rootElement, [this](const AnswerGroup& answer) {
+    return readRoot(rootElement, [this](const AnswerGroup& answer) {
         readBatchParties(answer, ideEmpregador, ideTransmissor);
         const AnswerGroup statusGroup = answer.group("status");
         readStatus(statusGroup, status);
-        status.tempoEstimadoConclusao =
-            static_cast<int>(statusGroup.integer("tempoEstimadoConclusao"));
+        status.tempoEstimadoConclusao = statusGroup.integer<int>("tempoEstimadoConclusao");
         readDadosRecepcaoLote(answer.group("dadosRecepcaoLote"), dadosRecepcaoLote);
         dadosProcessamentoLote.versaoAplicativoProcessamentoLote =
             answer.group("dadosProcessamentoLote").text("versaoAplicativoProcessamentoLote");

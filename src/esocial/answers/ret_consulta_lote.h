@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "esocial/answers/answer_group.h"
 #include "esocial/answers/answer_records.h"
 #include "esocial/model/configuracoes.h"
 #include "esocial/answers/totalizers.h"
@@ -64,13 +65,11 @@ using TRetEventosCollection = std::vector<TRetEventosCollectionItem>;
 
 // The answer of the batch consultation (retornoProcessamentoLoteEventos): the batch status
 // and, once the batch was processed, each event's result with its receipt and totalizers.
-class TRetConsultaLote {
+class TRetConsultaLote : public AnswerReader {
   public:
     static constexpr std::string_view rootElement = "retornoProcessamentoLoteEventos";
 
-    explicit TRetConsultaLote(std::string retorno) : retorno_(std::move(retorno)) {}
-
-    const std::string& Retorno() const { return retorno_; }
+    explicit TRetConsultaLote(std::string retorno) : AnswerReader(std::move(retorno)) {}
 
     // Fills the records; false when the text holds no batch-processing answer or a value that
     // cannot be read, the records keeping what was read up to there. A totalizer that cannot be
@@ -83,9 +82,6 @@ class TRetConsultaLote {
     TDadosRecepcaoLote dadosRecepcaoLote;
     TdadosProcLote dadosProcessamentoLote;
     TRetEventosCollection retornoEventos;
-
-  private:
-    std::string retorno_;
 };
 
 }  // namespace esocial

@@ -14,7 +14,7 @@ void readArquivo(const AnswerGroup& arquivo, TArquivoCollectionItem& item) {
     }
     if (const AnswerGroup rec = arquivo.group("rec")) {
         item.nrRec = rec.attribute("nrRec");
-        item.XML = rec.wrappedDocument();
+        item.XMLRecibo = rec.wrappedDocument();
     }
 }
 
@@ -23,7 +23,7 @@ void readArquivo(const AnswerGroup& arquivo, TArquivoCollectionItem& item) {
 bool TRetDownloadEvt::ReadAnswer() {
     status = {};
     arquivos.clear();
-    return readAnswer(retorno_, rootElement, [this](const AnswerGroup& answer) {
+    return readRoot(rootElement, [this](const AnswerGroup& answer) {
         readStatusCode(answer.group("status"), status);
         const AnswerGroup files = answer.group("retornoSolicDownloadEvts").group("arquivos");
         for (const AnswerGroup& arquivo : files.items("arquivo")) {

@@ -9,7 +9,7 @@ bool TRetEnvioLote::ReadAnswer() {
     ideTransmissor = {};
     status = {};
     dadosRecepcaoLote = {};
-    return readAnswer(retorno_, rootElement, [this](const AnswerGroup& answer) {
+    return readRoot(rootElement, [this](const AnswerGroup& answer) {
         readBatchParties(answer, ideEmpregador, ideTransmissor);
         readStatus(answer.group("status"), status);
         readDadosRecepcaoLote(answer.group("dadosRecepcaoLote"), dadosRecepcaoLote);

@@ -39,7 +39,7 @@ void readWorker(const AnswerGroup& group, TIdeTrabalhadorTotalizador& worker) {
 
 void readInfo(const AnswerGroup& group, TInfoTotalizador& info) {
     info.nrRecArqBase = group.text("nrRecArqBase");
-    info.indExistInfo = static_cast<int>(group.integer("indExistInfo"));
+    info.indExistInfo = group.integer<int>("indExistInfo");
 }
 
 void readLawsuit(const AnswerGroup& group, TIdeProcTotalizador& lawsuit) {
@@ -148,15 +148,17 @@ void TTotalizador<Record>::SetTextoXML(std::string documento) {
     using Traits = TotalizerTraits<Record>;
     documento_ = std::move(documento);
     record_ = Record{};
-    lido_ = readAnswer(documento_, Traits::root, [this](const AnswerGroup& root) {
-        if (Traits::versioned)
-            record_.versao = versionOfNamespace(root.namespaceUri(), Traits::root);
-        record_.Id = root.attribute("Id");
-        readIdeEvento(root.group("ideEvento"), record_.ideEvento);
-        readInscricao(root.group("ideEmpregador"), record_.ideEmpregador);
-        Traits::readHead(root, record_);
-        root.readValues(record_.conteudo);
-    });
+    const AnswerReading reading =
+        readAnswer(documento_, Traits::root, [this](const AnswerGroup& root) {
+            if (Traits::versioned)
+                record_.versao = versionOfNamespace(root.namespaceUri(), Traits::root);
+            record_.Id = root.attribute("Id");
+            readIdeEvento(root.group("ideEvento"), record_.ideEvento);
+            readInscricao(root.group("ideEmpregador"), record_.ideEmpregador);
+            Traits::readHead(root, record_);
+            root.readValues(record_.conteudo);
+        });
+    lido_ = reading.read;
 }
 
 template <typename Record>

@@ -131,6 +131,40 @@ ElementSpan findElement(std::string_view text, std::string_view elementName) {
     return {true, startEnd + 1, findTag(lower, name, startEnd + 1, true)};
 }
 
+// The name, without its prefix, of the first element that starts in the text; empty when none
+// does.
+std::string firstElementName(std::string_view text) {
+    for (auto at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+        const std::size_t start = at + 1;
+        if (start >= text.size() || !std::isalpha(static_cast<unsigned char>(text[start]))) {
+            continue;  // an end tag, a comment, a declaration
+        }
+        std::size_t end = start;
+        while (end < text.size() && (isNameCharacter(text[end]) || text[end] == ':')) ++end;
+        const std::string_view name = text.substr(start, end - start);
+        const std::size_t colon = name.rfind(':');
+        return std::string(colon == std::string_view::npos ? name : name.substr(colon + 1));
+    }
+    return {};
+}
+
+// The content of a CDATA section that is all the text holds, blanks around it aside.
+std::optional<std::string_view> cdataContent(std::string_view text) {
+    constexpr std::string_view open = "<![CDATA[";
+    constexpr std::string_view close = "]]>";
+    const std::size_t start = text.find_first_not_of(" \t\r\n");
+    const std::size_t end = text.find_last_not_of(" \t\r\n");
+    if (start == std::string_view::npos || text.substr(start, open.size()) != open ||
+        end + 1 < start + open.size() + close.size() ||
+        text.substr(end + 1 - close.size(), close.size()) != close) {
+        return std::nullopt;
+    }
+    const std::string_view inner =
+        text.substr(start + open.size(), end + 1 - close.size() - start - open.size());
+    if (inner.find(close) != std::string_view::npos) return std::nullopt;
+    return inner;
+}
+
 }  // namespace
 
 std::string elementContent(std::string_view text, std::string_view elementName) {
@@ -163,8 +197,21 @@ std::string answerDocument(std::string_view soapAnswer, std::string_view resultE
         throw EWebServiceException("Resposta incompleta: o elemento " + std::string(resultElement) +
                                    " não termina.");
     }
-    return decodeCharacterReferences(
-        soapAnswer.substr(span.contentStart, span.contentEnd - span.contentStart));
+    const std::string_view content =
+        soapAnswer.substr(span.contentStart, span.contentEnd - span.contentStart);
+    // Escaped text holds no markup at all; elements carry their own references, which a
+    // decoding here would turn into markup.
+    if (content.find('<') == std::string_view::npos) return decodeCharacterReferences(content);
+    return std::string(cdataContent(content).value_or(content));
+}
+
+std::string savedAnswerDocument(std::string_view text) {
+    const std::string body = elementContent(text, "Body");
+    const std::string wrapper = firstElementName(body);
+    const std::string result =
+        wrapper.empty() ? std::string() : firstElementName(elementContent(body, wrapper));
+    if (!lowerCase(result).ends_with("result")) return std::string(text);
+    return answerDocument(text, result);
 }
 
 }  // namespace esocial

@@ -1,6 +1,7 @@
 #include "esocial/services/web_service.h"
 
 #include <exception>
+#include <vector>
 
 #include "esocial/events/document_text.h"
 #include "esocial/esocial_component.h"
@@ -44,6 +45,7 @@ bool TeSocialWebService::Executar() {
     const StatusScope status(owner_, identity_.status);
     TextoPedido = buildRequest();
     TextoEnvelope = soapEnvelope(soap, TextoPedido);
+    copyPrefix_ = unusedCopyPrefix();
     saveRequestCopies();
     try {
         post();
@@ -62,6 +64,7 @@ void TeSocialWebService::reset() {
     url_.clear();
     action_.clear();
     callMoment_ = localNow();
+    copyPrefix_.clear();
     resetReader();
 }
 
@@ -87,7 +90,13 @@ void TeSocialWebService::post() {
 void TeSocialWebService::readAndSummarise() {
     std::exception_ptr readFailure;
     try {
-        TextoRetorno = answerDocument(TextoRespostaSoap, operation().outerElement + "Result");
+        const std::string resultElement = operation().outerElement + "Result";
+        TextoRetorno = answerDocument(TextoRespostaSoap, resultElement);
+        if (TextoRetorno.empty()) {
+            throw EWebServiceException(
+                "A resposta do serviço não trouxe resultado: falta o elemento " + resultElement +
+                ".");
+        }
         readAnswer();
     } catch (...) {
         readFailure = std::current_exception();
@@ -110,14 +119,23 @@ void TeSocialWebService::saveCopy(const std::string& fileName, std::string_view 
     }
 }
 
+std::string TeSocialWebService::unusedCopyPrefix() const {
+    std::vector<std::string> endings;
+    for (const std::string_view tag : {identity_.requestTag, identity_.answerTag}) {
+        endings.push_back("-" + std::string(tag) + ".xml");
+        endings.push_back("-" + std::string(tag) + "-soap.xml");
+    }
+    return unusedPrefix(owner_.Configuracoes.Arquivos.PathSalvar.get(), filePrefix(), endings);
+}
+
 void TeSocialWebService::saveRequestCopies() {
-    const std::string prefix = filePrefix() + "-" + std::string(identity_.requestTag);
+    const std::string prefix = copyPrefix_ + "-" + std::string(identity_.requestTag);
     if (owner_.Configuracoes.Geral.Salvar) saveCopy(prefix + ".xml", TextoPedido);
     if (owner_.Configuracoes.WebServices.Salvar) saveCopy(prefix + "-soap.xml", TextoEnvelope);
 }
 
 void TeSocialWebService::saveAnswerCopies() {
-    const std::string prefix = filePrefix() + "-" + std::string(identity_.answerTag);
+    const std::string prefix = copyPrefix_ + "-" + std::string(identity_.answerTag);
     if (owner_.Configuracoes.Geral.Salvar) saveCopy(prefix + ".xml", TextoRetorno);
     if (owner_.Configuracoes.WebServices.Salvar) {
         saveCopy(prefix + "-soap.xml", TextoRespostaSoap);

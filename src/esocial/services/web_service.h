@@ -77,6 +77,7 @@ protected:
     virtual SoapOperation operation() const = 0;
     virtual std::string buildRequest() = 0;
     virtual std::string filePrefix() const = 0;
+    // Reads TextoRetorno; an answer that cannot be read throws EWebServiceException.
     virtual void readAnswer() = 0;
     virtual std::string summary() const = 0;
     // The files derived from the answer (totalizers, identifiers, downloaded events).
@@ -87,6 +88,9 @@ protected:
 private:
     void reset();
     bool fail(const std::string& message);
+    // The prefix of this call's copies: filePrefix(), with a sequence when copies of another
+    // call already have it.
+    std::string unusedCopyPrefix() const;
     void saveRequestCopies();
     void post();
     void readAndSummarise();
@@ -97,6 +101,7 @@ private:
     std::string url_;
     std::string action_;
     DateTime callMoment_;
+    std::string copyPrefix_;
 };
 
 }  // namespace esocial

@@ -222,8 +222,9 @@ std::string TDownloadEventos::summary() const {
 
 void TDownloadEventos::saveDerivedCopies() {
     for (const TArquivoCollectionItem& arquivo : reader().arquivos) {
-        if (arquivo.XML.empty()) continue;
-        saveCopy((arquivo.nrRec.empty() ? arquivo.Id : arquivo.nrRec) + "-down.xml", arquivo.XML);
+        const std::string name = arquivo.nrRec.empty() ? arquivo.Id : arquivo.nrRec;
+        if (!arquivo.XML.empty()) saveCopy(name + "-down.xml", arquivo.XML);
+        if (!arquivo.XMLRecibo.empty()) saveCopy(name + "-down-recibo.xml", arquivo.XMLRecibo);
     }
 }
 

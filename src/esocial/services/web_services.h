@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "esocial/esocial_exception.h"
 #include "esocial/services/lote_eventos.h"
 #include "esocial/answers/ret_consulta_ident_evt.h"
 #include "esocial/answers/ret_consulta_lote.h"
@@ -22,11 +23,13 @@ protected:
     const Reader& reader() const { return *reader_; }
 
     void resetReader() override { reader_ = std::make_unique<Reader>(std::string()); }
-    // The reader's own verdict does not change the call's result: the application tests the
-    // records (an answer code of 0 means nothing was read).
+    // An answer the reader could not read to the end fails the call: records read in part would
+    // pass for the service's verdict.
     void readAnswer() override {
         reader_ = std::make_unique<Reader>(TextoRetorno);
-        reader_->ReadAnswer();
+        if (!reader_->ReadAnswer()) {
+            throw EWebServiceException("O retorno do serviço não foi lido: " + reader_->failure());
+        }
     }
 
 private:
