@@ -1,0 +1,25 @@
+#include "builders/header_groups.h"
+
+namespace builders {
+
+void fillIdeEvento(esocial::TIdeEvento& ideEvento) {
+    ideEvento.procEmi = esocial::TpProcEmi::peAplicEmpregador;
+    ideEvento.verProc = "1.0";
+}
+
+void fillIdeEvento(esocial::TIdeEvento2& ideEvento) {
+    fillIdeEvento(static_cast<esocial::TIdeEvento&>(ideEvento));
+    ideEvento.indRetif = esocial::TpIndRetif::ireOriginal;
+}
+
+void fillIdeEmpregador(esocial::TIdeEmpregador& ideEmpregador, const BuildContext& context) {
+    ideEmpregador.tpInsc = esocial::TpTpInsc::tiCNPJ;
+    ideEmpregador.nrInsc = context.employerNumber;
+}
+
+void fillTableHeader(esocial::TEventoTabela& event, const BuildContext& context) {
+    fillHeader(event, context);
+    event.ModoLancamento = GetTipoOperacao(context);
+}
+
+}  // namespace builders
