@@ -35,6 +35,20 @@ std::vector<esocial::TVersaoeSocial> versionsWithSchema(esocial::TTipoEvento kin
     return versions;
 }
 
+std::string valueText(const esocial::FieldValue& value) {
+    struct Visitor {
+        std::string operator()(std::monostate) const { return "(vazio)"; }
+        std::string operator()(const std::string& text) const { return text; }
+        std::string operator()(std::int64_t number) const { return std::to_string(number); }
+        std::string operator()(const esocial::Decimal& number) const { return number.toText(); }
+        std::string operator()(const esocial::Date& date) const { return esocial::dateText(date); }
+        std::string operator()(const esocial::DateTime& moment) const {
+            return esocial::dateTimeText(moment);
+        }
+    };
+    return std::visit(Visitor{}, value);
+}
+
 std::string elementText(const std::string& document, std::string_view element) {
     const std::string open = "<" + std::string(element) + ">";
     const auto start = document.find(open);

@@ -55,6 +55,10 @@ class BuilderFixture {
 // satisfy and the 2.x ones with a schema of the event.
 std::vector<esocial::TVersaoeSocial> versionsWithSchema(esocial::TTipoEvento kind);
 
+// A value of an event's content as text: codes and numbers as written ("2", "0.2500"), dates
+// "yyyy-mm-dd", "(vazio)" when unset.
+std::string valueText(const esocial::FieldValue& value);
+
 // The text of the first element of that name in a document ("" when empty), or "(ausente)".
 std::string elementText(const std::string& document, std::string_view element);
 

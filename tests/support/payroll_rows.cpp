@@ -48,7 +48,9 @@ void insertRow(payroll::PayrollSession& session, const std::string& table, const
         payroll::BulkInsert insert(sql, definition, columns);
         insert.beginRow();
         for (const auto& [column, value] : row) {
-            switch (definition.column(column).type.kind) {
+            const payroll::ColumnKind kind = definition.column(column).type.kind;
+            if (value.empty() && kind != payroll::ColumnKind::Text) continue;  // NULL
+            switch (kind) {
                 case payroll::ColumnKind::Text:
                     insert.set(column, value);
                     break;
