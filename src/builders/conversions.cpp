@@ -30,7 +30,11 @@ std::string documentDigits(std::string_view value, std::size_t count, std::strin
 }  // namespace
 
 std::int64_t zeroPrefixedInteger(std::string_view text) {
-    const auto number = esocial::parseInteger("0" + std::string(text));
+    return wholeNumber("0" + std::string(text));
+}
+
+std::int64_t wholeNumber(std::string_view text) {
+    const auto number = esocial::parseInteger(text);
     if (!number) {
         throw std::invalid_argument("'" + std::string(text) + "' não é um valor inteiro válido.");
     }

@@ -16,6 +16,10 @@ namespace builders {
 // not a number throws std::invalid_argument, which reaches the run.
 std::int64_t zeroPrefixedInteger(std::string_view text);
 
+// The text read as a whole number, without the zero prefix: an empty column throws
+// std::invalid_argument too.
+std::int64_t wholeNumber(std::string_view text);
+
 // The text without blanks around it; at most `characters` characters (UTF-8 characters, not
 // bytes) of it.
 std::string trimmed(std::string_view text);

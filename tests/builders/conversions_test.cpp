@@ -12,12 +12,14 @@ namespace {
 
 using builders::BuildRefused;
 
-TEST(ZeroPrefixedInteger, EmptyIsZeroAndNonNumbersReachTheCaller) {
+TEST(IntegerConversions, EmptyIsZeroOnlyWithTheZeroPrefixAndNonNumbersReachTheCaller) {
     EXPECT_EQ(builders::zeroPrefixedInteger(""), 0);
     EXPECT_EQ(builders::zeroPrefixedInteger("7"), 7);
     EXPECT_EQ(builders::zeroPrefixedInteger("0042"), 42);
     EXPECT_THROW(builders::zeroPrefixedInteger("4A"), std::invalid_argument);
     EXPECT_THROW(builders::zeroPrefixedInteger(" 4"), std::invalid_argument);
+    EXPECT_EQ(builders::wholeNumber("3550308"), 3550308);
+    EXPECT_THROW(builders::wholeNumber(""), std::invalid_argument);
 }
 
 struct DocumentCase {

@@ -88,7 +88,7 @@ TEST_P(EmployerTablesTest, S1000OfTheCurrentCompanyInEveryLayout) {
                           [](TVersaoeSocial version, const std::string& document) {
                               EXPECT_EQ(elementText(document, "iniValid"), "2018-08");
                               EXPECT_EQ(elementText(document, "classTrib"), "99");
-                                                EXPECT_EQ(elementText(document, "indDesFolha"), "1");
+                              EXPECT_EQ(elementText(document, "indDesFolha"), "1");
                               if (esocial::isSLayout(version)) {
                                   EXPECT_EQ(elementText(document, "indPorte"), "S");
                                   EXPECT_EQ(elementText(document, "contato"), "(ausente)");

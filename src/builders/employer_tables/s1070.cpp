@@ -58,13 +58,6 @@ std::int64_t coded(const CodeTable& table, std::string_view value, std::string_v
     return code;
 }
 
-std::int64_t municipality(std::string_view text) {
-    const auto code = esocial::parseInteger(text);
-    if (!code)
-        throw std::invalid_argument("'" + std::string(text) + "' não é um valor inteiro válido.");
-    return *code;
-}
-
 esocial::ValueGroup processOperation(const payroll::Record& row, esocial::TVersaoeSocial version) {
     const std::string record = "Processo " + row.text("P_NUM");
     const std::int64_t type = coded(processTypes, row.text("E_TIP"), record, version);
@@ -81,7 +74,7 @@ esocial::ValueGroup processOperation(const payroll::Record& row, esocial::TVersa
     // The court data are sent for every process, whatever its type.
     dados.group("dadosProcJud")
         .set("ufVara", row.text("E_UF"))
-        .set("codMunic", municipality(row.text("E_MUN")))
+        .set("codMunic", wholeNumber(row.text("E_MUN")))
         .set("idVara", row.text("E_IDV"));
     dados.add("infoSusp")
         .set("codSusp", row.text("E_SUS"))
