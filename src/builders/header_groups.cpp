@@ -22,4 +22,17 @@ void fillTableHeader(esocial::TEventoTabela& event, const BuildContext& context)
     event.ModoLancamento = GetTipoOperacao(context);
 }
 
+void setOperationData(esocial::TEventoTabela& event, esocial::ValueGroup data,
+                      std::string_view identification) {
+    if (event.ModoLancamento != esocial::TModoLancamento::mlExclusao) {
+        event.operacao() = std::move(data);
+        return;
+    }
+    esocial::ValueGroup excluded;
+    if (const esocial::ValueGroup* found = data.findGroup(identification)) {
+        excluded.group(identification) = *found;
+    }
+    event.operacao() = std::move(excluded);
+}
+
 }  // namespace builders

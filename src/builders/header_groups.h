@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "builders/build_context.h"
 #include "esocial/events/event_classes.h"
 
@@ -22,5 +24,10 @@ void fillHeader(esocial::TEventoCom<IdeEvento>& event, const BuildContext& conte
 
 // Table events (S-1000 to S-1070) also take their operation from GetTipoOperacao.
 void fillTableHeader(esocial::TEventoTabela& event, const BuildContext& context);
+
+// The data of a table event, written in the group of its operation. An exclusion carries only
+// the identification group (idePeriodo, ideRubrica, ...) that names what it excludes.
+void setOperationData(esocial::TEventoTabela& event, esocial::ValueGroup data,
+                      std::string_view identification);
 
 }  // namespace builders

@@ -249,6 +249,37 @@ TEST_P(EmployerTablesTest, S1010TypeIncidencesAndValidityFromThePayrollColumns) 
     EXPECT_EQ(fixture.prompt.messages, std::vector<std::string>{"Nenhum evento localizado."});
 }
 
+TEST_P(EmployerTablesTest, TableEventsTakeTheOperationChosenInTheSettings) {
+    BuilderFixture fixture(GetParam());
+    fixture.insert("FOLEVENT", {{"E_COD", "001"}, {"E_DES", "SALARIO"}, {"E_ESOCIAL_COD", "1000"}});
+    fixture.insert("FOLFUNCA", {{"F_CO", "007"}, {"F_DE", "SOLDADOR"}, {"F_CB", "724315"}});
+    struct Case {
+        int item;
+        const char* group;
+        const char* newValidity;  // novaValidade/iniValid
+    };
+    const Case cases[] = {
+        {0, "inclusao", "(ausente)"}, {1, "alteracao", "2018-08"}, {2, "exclusao", "(ausente)"}};
+    for (const auto& [item, group, newValidity] : cases) {
+        fixture.context.operationItem = item;
+        for (const auto& [event, key] : {std::pair{"S-1010", "001"}, std::pair{"S-1030", "007"}}) {
+            SCOPED_TRACE(std::string(event) + " " + group);
+            fixture.build(event, key, layout2x);
+            const auto documents = fixture.prepare();
+            ASSERT_EQ(documents.size(), 1u);
+            EXPECT_TRUE(documents[0].valid) << documents[0].message;
+            EXPECT_NE(documents[0].signedDocument.find("<" + std::string(group) + ">"),
+                      std::string::npos);
+            const std::string& document = documents[0].signedDocument;
+            const auto validity = document.find("<novaValidade>");
+            EXPECT_EQ(validity == std::string::npos
+                          ? "(ausente)"
+                          : elementText(document.substr(validity), "iniValid"),
+                      newValidity);
+        }
+    }
+}
+
 // ---- S-1020 ----
 
 TEST_P(EmployerTablesTest, S1020OnePerParameterRowOfTheCompany) {

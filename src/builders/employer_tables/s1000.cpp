@@ -63,7 +63,7 @@ void MontarS1000(BuildContext& context, payroll::PayrollSession& session,
 
     auto& event = eventos.Iniciais.S1000.Add();
     fillTableHeader(event, context);
-    event.operacao() = std::move(operation);
+    setOperationData(event, std::move(operation), "idePeriodo");
 }
 
 }  // namespace builders

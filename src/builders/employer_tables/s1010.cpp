@@ -81,7 +81,7 @@ void MontarS1010(BuildContext& context, payroll::PayrollSession& session,
 
     auto& event = eventos.Tabelas.S1010.Add();
     fillTableHeader(event, context);
-    event.operacao() = std::move(operation);
+    setOperationData(event, std::move(operation), "ideRubrica");
 }
 
 }  // namespace builders

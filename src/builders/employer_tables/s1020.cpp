@@ -18,13 +18,14 @@ void MontarS1020(BuildContext& context, payroll::PayrollSession& session,
     for (const payroll::Record& row : rows) {
         auto& event = eventos.Tabelas.S1020.Add();
         fillTableHeader(event, context);
-        esocial::ValueGroup& operation = event.operacao();
+        esocial::ValueGroup operation;
         operation.group("ideLotacao").set("codLotacao", "001").set("iniValid", "2019-01");
         esocial::ValueGroup& dados = operation.group("dadosLotacao");
         dados.set("tpLotacao", "01");
         dados.group("fpasLotacao")
             .set("fpas", row.text("P_FPAS"))
             .set("codTercs", row.text("P_CTER"));
+        setOperationData(event, std::move(operation), "ideLotacao");
     }
 }
 

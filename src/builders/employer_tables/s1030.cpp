@@ -15,7 +15,7 @@ void MontarS1030(BuildContext& context, payroll::PayrollSession& session,
 
     auto& event = eventos.Tabelas.S1030.Add();
     fillTableHeader(event, context);
-    esocial::ValueGroup& operation = event.operacao();
+    esocial::ValueGroup operation;
     operation.group("ideCargo").set("codCargo", job->text("F_CO")).set("iniValid", "2018-08");
     operation.group("dadosCargo")
         .set("nmCargo", trimmed(job->text("F_DE")))
@@ -23,6 +23,7 @@ void MontarS1030(BuildContext& context, payroll::PayrollSession& session,
     if (event.ModoLancamento == esocial::TModoLancamento::mlAlteracao) {
         operation.group("novaValidade").set("iniValid", "2018-08").set("fimValid", "2099-12");
     }
+    setOperationData(event, std::move(operation), "ideCargo");
 }
 
 }  // namespace builders

@@ -104,7 +104,7 @@ void MontarS1070(BuildContext& context, payroll::PayrollSession& session,
     for (esocial::ValueGroup& operation : operations) {
         auto& event = eventos.Tabelas.S1070.Add();
         fillTableHeader(event, context);
-        event.operacao() = std::move(operation);
+        setOperationData(event, std::move(operation), "ideProcesso");
     }
 }
 
