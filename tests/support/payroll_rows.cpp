@@ -1,5 +1,6 @@
 #include "support/payroll_rows.h"
 
+#include <cstdio>
 #include <ctime>
 #include <stdexcept>
 
