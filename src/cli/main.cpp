@@ -23,6 +23,12 @@ constexpr Command commands[] = {
     {"criar-demo", cli::runDemoDatabaseCommand,
      "criar-demo <arquivo.db> [--trabalhadores N] [--semente N]\n"
      "      cria um banco SQLite da folha de demonstração"},
+    {"montar", cli::runBuildCommand,
+     "montar <evento> <formato-data> <provedor> <servidor> <porta> <banco> <usuario> <senha>\n"
+     "      <empresa> --registro CHAVE [--texto DESCRIÇÃO]... [--saida PASTA]\n"
+     "      monta os eventos dos registros (S-1010, S-2230 férias, ...; a chave e a descrição\n"
+     "      como a lista de pendentes as escreve), assina, valida e grava cada um em --saida;\n"
+     "      uma linha por evento: Id, arquivo e resultado da validação"},
     {"documento", cli::runDocumentCommand,
      "documento <arquivo.xml> [--versao veS01_02_00] [--schemas PASTA] [--certificado A1.pfx\n"
      "      --senha-arquivo ARQUIVO|-] [--saida PASTA] [--regerar]\n"

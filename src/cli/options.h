@@ -3,6 +3,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cli {
@@ -17,6 +18,8 @@ public:
     std::optional<std::string> value(const std::string& name) const;
     bool flag(const std::string& name) const { return flagsGiven_.count(name) != 0; }
     const std::vector<std::string>& positional() const { return positional_; }
+    // Every "--name value" pair in the order given, for options that may repeat.
+    const std::vector<std::pair<std::string, std::string>>& values() const { return values_; }
 
 private:
     std::vector<std::pair<std::string, std::string>> values_;

@@ -35,6 +35,13 @@ struct SettingsScreen {
     int rdgOperacao = 0;  // "Inclusão", "Alteração", "Exclusão"; disabled, read by the builders
     int rgGrupo = 0;      // the send group, set from the event tab
 
+    // "Software House": the maker of this program, as S-1000 identifies it in the 2.x layouts
+    std::string edtSoftHouseCnpj;
+    std::string edtSoftHouseRazao;
+    std::string edtSoftHouseContato;
+    std::string edtSoftHouseTelefone;
+    std::string edtSoftHouseEmail;
+
     // "WebService"
     int rgTipoAmb = 0;  // shown, disabled: events always go to production
     bool cbxVisualizar = false;

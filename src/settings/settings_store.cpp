@@ -22,6 +22,7 @@ constexpr const char* geral = "Geral";
 constexpr const char* webService = "WebService";
 constexpr const char* proxy = "Proxy";
 constexpr const char* arquivos = "Arquivos";
+constexpr const char* softwareHouse = "SoftwareHouse";
 
 fs::path userKeyFile() {
 #ifdef _WIN32
@@ -93,6 +94,14 @@ void readGeral(const IniFile& ini, SettingsScreen& screen, std::string& consolid
     screen.cbTEmpregador = readOption(ini, geral, "TipoEmpregador", OptionList::TEmpregador);
     consolidationFlag = ini.readString(geral, "Consolidar", "N").substr(0, 1);
     screen.consolida_empresas = consolidationFlag == "S";
+}
+
+void readSoftwareHouse(const IniFile& ini, SettingsScreen& screen) {
+    screen.edtSoftHouseCnpj = ini.readString(softwareHouse, "CNPJ", "");
+    screen.edtSoftHouseRazao = ini.readString(softwareHouse, "RazaoSocial", "");
+    screen.edtSoftHouseContato = ini.readString(softwareHouse, "Contato", "");
+    screen.edtSoftHouseTelefone = ini.readString(softwareHouse, "Telefone", "");
+    screen.edtSoftHouseEmail = ini.readString(softwareHouse, "Email", "");
 }
 
 void applyGeral(const SettingsScreen& screen, TeSocialComponent& component) {
@@ -216,6 +225,12 @@ IniFile screenToIni(const SettingsScreen& screen, const SecretProtector& protect
     ini.writeInteger(geral, "TipoEmpregador", screen.cbTEmpregador);
     ini.writeString(geral, "Consolidar", screen.consolida_empresas ? "S" : "N");
 
+    ini.writeString(softwareHouse, "CNPJ", screen.edtSoftHouseCnpj);
+    ini.writeString(softwareHouse, "RazaoSocial", screen.edtSoftHouseRazao);
+    ini.writeString(softwareHouse, "Contato", screen.edtSoftHouseContato);
+    ini.writeString(softwareHouse, "Telefone", screen.edtSoftHouseTelefone);
+    ini.writeString(softwareHouse, "Email", screen.edtSoftHouseEmail);
+
     ini.writeInteger(webService, "Ambiente", screen.rgTipoAmb);
     ini.writeBool(webService, "Visualizar", screen.cbxVisualizar);
     ini.writeBool(webService, "SalvarSOAP", screen.cbxSalvarSOAP);
@@ -283,6 +298,7 @@ void SettingsStore::LoadSettings(SettingsScreen& screen, TeSocialComponent& comp
     certificates.VerificarValidade = screen.cbxVerificarValidade;
 
     readGeral(ini, screen, consolidationFlag);
+    readSoftwareHouse(ini, screen);
     component.UnloadCertificate();
     applyGeral(screen, component);
     SyncLibraryCombos(screen, component);

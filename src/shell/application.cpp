@@ -25,6 +25,23 @@ void Application::saveSettings() {
     loadSettings();
 }
 
+builders::BuildContext Application::buildContext() const {
+    builders::BuildContext context;
+    context.companyCode = mainScreen_.companyCode();
+    context.consolidationFlag = mainScreen_.consolidationFlag();
+    context.employerNumber = settingsScreen_.edtIdEmpregador;
+    context.operationItem = settingsScreen_.rdgOperacao;
+    context.version = component_.Configuracoes.Geral.VersaoDF;
+    if (const auto selected = mainScreen_.selectedCompany()) {
+        context.companySelectorText = mainScreen_.companyItems()[*selected];
+    }
+    context.softwareHouse = {settingsScreen_.edtSoftHouseCnpj, settingsScreen_.edtSoftHouseRazao,
+                             settingsScreen_.edtSoftHouseContato,
+                             settingsScreen_.edtSoftHouseTelefone,
+                             settingsScreen_.edtSoftHouseEmail};
+    return context;
+}
+
 void Application::loadSettings() {
     std::string consolidationFlag = mainScreen_.consolidationFlag();
     settingsStore_.LoadSettings(settingsScreen_, component_, consolidationFlag);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "builders/build_context.h"
 #include "esocial/esocial_component.h"
 #include "payroll/connection_strings.h"
 #include "screens/main_screen.h"
@@ -30,6 +31,11 @@ public:
     // "Salvar Configurações": the screen to the settings file and the company's row, then
     // loaded again.
     void saveSettings();
+
+    // What the builders read of the window: company, consolidation, employer number, operation,
+    // layout version, company box and software house; the record and the tab inputs are the
+    // caller's.
+    builders::BuildContext buildContext() const;
 
     esocial::TeSocialComponent& component() { return component_; }
     settings::SettingsScreen& settingsScreen() { return settingsScreen_; }

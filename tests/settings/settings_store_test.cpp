@@ -126,6 +126,11 @@ TEST_F(SettingsStoreTest, EveryKeyComesBackAsSavedAndPasswordsNeverInClear) {
     screen_.edtIdTransmissor = "98765432000155";
     screen_.cbTEmpregador = 2;
     screen_.consolida_empresas = true;
+    screen_.edtSoftHouseCnpj = "11222333000181";
+    screen_.edtSoftHouseRazao = "SISTEMAS DE FOLHA LTDA";
+    screen_.edtSoftHouseContato = "SUPORTE";
+    screen_.edtSoftHouseTelefone = "1133334444";
+    screen_.edtSoftHouseEmail = "suporte@example.com";
     screen_.rgTipoAmb = 1;
     screen_.cbxVisualizar = true;
     screen_.cbxSalvarSOAP = true;
@@ -170,6 +175,11 @@ TEST_F(SettingsStoreTest, EveryKeyComesBackAsSavedAndPasswordsNeverInClear) {
     EXPECT_EQ(loaded.edtPatheSocial, expected.edtPatheSocial);
     EXPECT_EQ(loaded.edtPathEvento, expected.edtPathEvento);
     EXPECT_EQ(loaded.cbxSalvaPathEvento, expected.cbxSalvaPathEvento);
+    EXPECT_EQ(loaded.edtSoftHouseCnpj, expected.edtSoftHouseCnpj);
+    EXPECT_EQ(loaded.edtSoftHouseRazao, expected.edtSoftHouseRazao);
+    EXPECT_EQ(loaded.edtSoftHouseContato, expected.edtSoftHouseContato);
+    EXPECT_EQ(loaded.edtSoftHouseTelefone, expected.edtSoftHouseTelefone);
+    EXPECT_EQ(loaded.edtSoftHouseEmail, expected.edtSoftHouseEmail);
     EXPECT_TRUE(loaded.consolida_empresas);
     EXPECT_EQ(consolidation_, "S");
 

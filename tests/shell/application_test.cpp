@@ -1,10 +1,10 @@
 #include "shell/application.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 #include "payroll/company_parameters.h"
 #include "support/counter_fixture.h"
@@ -17,13 +17,14 @@ using test_support::TestDatabase;
 namespace {
 
 class ApplicationTest : public testing::TestWithParam<Backend> {
-protected:
+  protected:
     void SetUp() override {
         REQUIRE_BACKEND(GetParam());
-        folder_ = fs::temp_directory_path() /
-                  ("esocial-app-" + std::to_string(testing::UnitTest::GetInstance()->random_seed()) +
-                   "-" + test_support::backendName(GetParam()) + "-" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ =
+            fs::temp_directory_path() /
+            ("esocial-app-" + std::to_string(testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + test_support::backendName(GetParam()) + "-" +
+             testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         std::ofstream(folder_ / "esocial.ini")
@@ -62,6 +63,23 @@ TEST_P(ApplicationTest, ACompanyWithoutParametersLeavesTheSettingsFileAlone) {
     EXPECT_EQ(app->component().Configuracoes.Geral.IdEmpregador, "11111111000191");
 }
 
+TEST_P(ApplicationTest, TheBuildersReadTheCompanyAndTheSettingsOfTheWindow) {
+    std::ofstream(folder_ / "esocial.ini", std::ios::app)
+        << "Consolidar=S\r\n[SoftwareHouse]\r\nCNPJ=11222333000181\r\nRazaoSocial=FOLHA LTDA\r\n";
+    auto app = application();
+    app->start(database_->startArguments("002"));
+
+    const builders::BuildContext context = app->buildContext();
+    EXPECT_EQ(context.companyCode, "002");
+    EXPECT_EQ(context.consolidationFlag, "S");
+    EXPECT_EQ(context.employerNumber, "11111111000191");
+    EXPECT_EQ(context.version, esocial::TVersaoeSocial::veS01_02_00);
+    EXPECT_TRUE(context.companySelectorText.starts_with("002")) << context.companySelectorText;
+    EXPECT_EQ(context.softwareHouse.cnpj, "11222333000181");
+    EXPECT_EQ(context.softwareHouse.razaoSocial, "FOLHA LTDA");
+    EXPECT_TRUE(context.recordKey.empty());
+}
+
 TEST_P(ApplicationTest, ACompanysParametersOverrideTheSettingsFile) {
     {
         auto session = database_->connect();
@@ -69,7 +87,7 @@ TEST_P(ApplicationTest, ACompanysParametersOverrideTheSettingsFile) {
         app->settingsScreen().edtSenha = "senha-da-empresa";
         payroll::saveCompanyParameters(
             session, "002",
-            {"22222222000191", "33333333000191", "ABC123", "texto", 
+            {"22222222000191", "33333333000191", "ABC123", "texto",
              app->settingsStore().companyParameters(app->settingsScreen()).certificatePassword,
              (folder_ / "esocial-002").string(), (folder_ / "eventos-002").string()});
     }

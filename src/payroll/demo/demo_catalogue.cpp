@@ -567,7 +567,7 @@ void writeAdministrativeProcesses(DemoTableWriters& writers, DemoRandom& random,
             table.set("E_NUM", number);
             table.set("E_VAL", "2019-01");
             table.set("E_AUD", "1");
-            table.set("E_MAT", judicial ? "1" : "9");
+            table.set("E_MAT", "1");
             table.set("E_UF", "SP");
             table.set("E_MUN", "3550308");
             table.set("E_IDV", random.digits(2));

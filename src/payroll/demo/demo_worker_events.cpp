@@ -393,6 +393,12 @@ void DemoEventWriter::writeLawsuit(const DemoWorker& worker) {
     table.set("E_STA2", sent == 0 ? 0 : lawsuitTaxes_.next());
     table.set("E_TIP", "2");
     table.set("E_NUM", number);
+    // A pending lawsuit is listed for S-1070 too: the worker is the author, no suspension.
+    table.set("E_AUD", "2");
+    table.set("E_MAT", "1");
+    table.set("E_SUS", number.substr(number.size() - 6));
+    table.set("E_EXI", "90");
+    table.set("E_IND", "N");
     table.set("E_DAT", random_.dateBetween(makeDate(demoPayrollYear, 3, 1),
                                            makeDate(demoPayrollYear, 11, 29)));
     table.set("E_UF", worker.city->state);

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "esocial/model/common_groups.h"
+#include "esocial/model/date_time.h"
+#include "esocial/model/versions.h"
+
+namespace builders {
+
+// The identification of the software's maker that S-1000 carries in the 2.x layouts; it comes
+// from the settings.
+struct SoftwareHouse {
+    std::string cnpj;
+    std::string razaoSocial;
+    std::string contato;
+    std::string telefone;
+    std::string email;
+};
+
+// The hidden grid v_rescisao of the termination items: row 0 is the header "EVENTO", "UNIDADE",
+// "VALOR", "ACRESCIMO", rows 1 and below hold rubric code, quantity, value and surcharge factor
+// as text. The tag tells whether the items total more than 1.00.
+struct SeveranceItemsGrid {
+    static constexpr std::size_t rowCount = 52;
+    using Row = std::array<std::string, 4>;
+
+    SeveranceItemsGrid() : rows(rowCount) { rows[0] = {"EVENTO", "UNIDADE", "VALOR", "ACRESCIMO"}; }
+
+    std::vector<Row> rows;
+    int tag = 0;
+};
+
+// The items of the MP 936 box mp936: "", "MP 936 (início)", "MP 936 (fim)".
+enum class Mp936Mode { None, Start, End };
+
+// The working-time reduction inputs of the non-periodic tab (panel gr2206).
+struct Mp936Inputs {
+    Mp936Mode mode = Mp936Mode::None;
+    std::optional<esocial::Date> agreementDate;  // mp936_dat
+    int agreedDays = 0;                          // mp936_pra
+};
+
+// Everything a builder reads besides the database. The caller (the run, the exclusion screen, the
+// command line) fills it; builders never look at widgets.
+struct BuildContext {
+    std::string recordKey;   // column 0 of the current row of the working grid
+    std::string recordText;  // column 1: the description the pending list wrote
+    std::string companyCode;
+    std::string consolidationFlag = "N";  // "S": worker queries do not filter the company
+    std::string employerNumber;           // edtIdEmpregador exactly as entered
+    int operationItem = 0;                // the item chosen in rdgOperacao
+    esocial::TVersaoeSocial version = esocial::TVersaoeSocial::veS01_02_00;
+    bool initialRegistration = false;  // "Cadastro Inicial"
+    std::string companySelectorText;   // the current item of todas_as_empresas
+    SeveranceItemsGrid severanceItems;
+    Mp936Inputs mp936;
+    SoftwareHouse softwareHouse;
+
+    bool consolidated() const { return consolidationFlag == "S"; }
+};
+
+// The operation of table events from rdgOperacao: item 1 Alteração, item 2 Exclusão, anything
+// else (item 0, or nothing chosen) Inclusão.
+esocial::TModoLancamento GetTipoOperacao(const BuildContext& context);
+
+}  // namespace builders

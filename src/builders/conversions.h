@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "esocial/model/date_time.h"
+#include "esocial/model/decimal.h"
+
+namespace builders {
+
+// The conversions the builders share.
+
+// "0" in front of the text, read as a whole number: an empty column gives 0. Anything that is
+// not a number throws std::invalid_argument, which reaches the run.
+std::int64_t zeroPrefixedInteger(std::string_view text);
+
+// The text read as a whole number, without the zero prefix: an empty column throws
+// std::invalid_argument too.
+std::int64_t wholeNumber(std::string_view text);
+
+// The text without blanks around it; at most `characters` characters (UTF-8 characters, not
+// bytes) of it.
+std::string trimmed(std::string_view text);
+std::string firstCharacters(std::string_view text, std::size_t characters);
+
+// "S" is yes; anything else, empty included, is no. Written "S" or "N".
+bool isYes(std::string_view column);
+std::string yesNo(std::string_view column);
+
+// Registration numbers stored masked or not: the digits of the value, whatever the mask. When
+// they are not as many as the number has (11 for a CPF, 14 for a CNPJ, 8 for a CEP) the builder
+// is refused with a message naming the record ("Empresa 001") and the field ("CPF do
+// responsável (E_RCI)").
+std::string cpfDigits(std::string_view value, std::string_view record, std::string_view field);
+std::string cnpjDigits(std::string_view value, std::string_view record, std::string_view field);
+std::string cepDigits(std::string_view value, std::string_view record, std::string_view field);
+
+// Refuses the builder for a value that no code table of the event covers, naming the record
+// and the field ("tipo do processo (E_TIP)").
+[[noreturn]] void refuseUncodedValue(std::string_view record, std::string_view field,
+                                     std::string_view value);
+
+// A date column of a record as read by payroll::Record ("yyyy-mm-dd"); an empty (NULL) column
+// gives the unset date, anything else throws std::invalid_argument.
+esocial::Date dateOfColumn(std::string_view text);
+// "yyyy-mm" of a date.
+std::string yearMonth(const esocial::Date& date);
+
+// A decimal column ("12.5", empty for 0) with exactly the given places.
+esocial::Decimal decimalOfColumn(std::string_view text, int places);
+
+}  // namespace builders

@@ -1,0 +1,90 @@
+#include "builders/dispatch.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <string>
+
+#include "builders/employer_tables/employer_tables.h"
+
+namespace builders {
+
+namespace {
+
+constexpr std::array dispatchRows{
+    DispatchRow{"cbS1000", "S-1000", MontarS1000},
+    DispatchRow{"cbS1005", "S-1005", nullptr},
+    DispatchRow{"cbS1010", "S-1010", MontarS1010},
+    DispatchRow{"cbS1020", "S-1020", MontarS1020},
+    DispatchRow{"cbS1030", "S-1030", MontarS1030},
+    DispatchRow{"cbS1035", "S-1035", nullptr},
+    DispatchRow{"cbS1040", "S-1040", nullptr},
+    DispatchRow{"cbS1050", "S-1050", nullptr},
+    DispatchRow{"cbS1060", "S-1060", nullptr},
+    DispatchRow{"cbS1070", "S-1070", MontarS1070},
+    DispatchRow{"cbS1080", "S-1080", nullptr},
+    DispatchRow{"cbS1200", "S-1200", nullptr},
+    DispatchRow{"cbS1202", "S-1202", nullptr},
+    DispatchRow{"cbS1207", "S-1207", nullptr},
+    DispatchRow{"cbS1210", "S-1210", nullptr},
+    DispatchRow{"cbS1250", "S-1250", nullptr},
+    DispatchRow{"cbS1260", "S-1260", nullptr},
+    DispatchRow{"cbS1270", "S-1270", nullptr},
+    DispatchRow{"cbS1280", "S-1280", nullptr},
+    DispatchRow{"cbS1295", "S-1295", nullptr},
+    DispatchRow{"cbS1298", "S-1298", nullptr},
+    DispatchRow{"cbS1299", "S-1299", nullptr},
+    DispatchRow{"cbS1300", "S-1300", nullptr},
+    DispatchRow{"cbS2190", "S-2190", nullptr},
+    DispatchRow{"cbS2200", "S-2200", nullptr},
+    DispatchRow{"cbS2205", "S-2205", nullptr},
+    DispatchRow{"cbS2206", "S-2206", nullptr},
+    DispatchRow{"cbS2210", "S-2210", nullptr},
+    DispatchRow{"cbS2220", "S-2220", nullptr},
+    DispatchRow{"cbS2221", "S-2221", nullptr},
+    DispatchRow{"cbS2230", "S-2230", nullptr},
+    DispatchRow{"cbS2230_ferias", "S-2230 férias", nullptr},
+    DispatchRow{"cbS2240", "S-2240", nullptr},
+    DispatchRow{"cbS2245", "S-2245", nullptr},
+    DispatchRow{"cbS2250", "S-2250", nullptr},
+    DispatchRow{"cbs2260", "S-2260", nullptr},
+    DispatchRow{"cbS2298", "S-2298", nullptr},
+    DispatchRow{"cbS2299", "S-2299", nullptr},
+    DispatchRow{"cbS2300", "S-2300", nullptr},
+    DispatchRow{"cbS2306", "S-2306", nullptr},
+    DispatchRow{"cbS2399", "S-2399", nullptr},
+    DispatchRow{"cbS2400", "S-2400", nullptr},
+    DispatchRow{"cbS2500", "S-2500", nullptr},
+    DispatchRow{"cbS2501", "S-2501", nullptr},
+    DispatchRow{"cbS3000", "S-3000", nullptr},
+};
+
+}  // namespace
+
+std::span<const DispatchRow> dispatchTable() { return dispatchRows; }
+
+const DispatchRow& dispatchRow(std::string_view eventOrButton) {
+    const auto found = std::find_if(dispatchRows.begin(), dispatchRows.end(), [&](const auto& row) {
+        return row.event == eventOrButton || row.button == eventOrButton;
+    });
+    if (found == dispatchRows.end()) {
+        throw std::out_of_range("evento desconhecido: " + std::string(eventOrButton));
+    }
+    return *found;
+}
+
+void MontarEventos(const DispatchRow& chosen, BuildContext& context,
+                   payroll::PayrollSession& session, esocial::TEventos& eventos,
+                   UserPrompt& prompt) {
+    eventos.Clear();
+    if (chosen.builder == nullptr) return;
+    try {
+        chosen.builder(context, session, eventos);
+    } catch (const BuildRefused& refusal) {
+        // Events of earlier rows of the same record go too: a record is built whole or not at all.
+        eventos.Clear();
+        prompt.message(refusal.what());
+    }
+}
+
+}  // namespace builders

@@ -1,0 +1,123 @@
+#include "builders/conversions.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "builders/build_context.h"
+#include "builders/builder.h"
+
+namespace {
+
+using builders::BuildRefused;
+
+TEST(IntegerConversions, EmptyIsZeroOnlyWithTheZeroPrefixAndNonNumbersReachTheCaller) {
+    EXPECT_EQ(builders::zeroPrefixedInteger(""), 0);
+    EXPECT_EQ(builders::zeroPrefixedInteger("7"), 7);
+    EXPECT_EQ(builders::zeroPrefixedInteger("0042"), 42);
+    EXPECT_THROW(builders::zeroPrefixedInteger("4A"), std::invalid_argument);
+    EXPECT_THROW(builders::zeroPrefixedInteger(" 4"), std::invalid_argument);
+    EXPECT_EQ(builders::wholeNumber("3550308"), 3550308);
+    EXPECT_THROW(builders::wholeNumber(""), std::invalid_argument);
+}
+
+struct DocumentCase {
+    const char* stored;
+    const char* digits;  // nullptr: refused
+};
+
+// A registration number gives its digits whatever the mask the payroll stored it with.
+TEST(DocumentDigits, SameDigitsWithOrWithoutMask) {
+    const DocumentCase cpfs[] = {
+        {"529.982.247-25", "52998224725"}, {"52998224725", "52998224725"},
+        {"529982247-25", "52998224725"},   {" 529 982 247 25 ", "52998224725"},
+        {"529.982.247-2", nullptr},        {"", nullptr},
+        {"5299822472599", nullptr},
+    };
+    for (const auto& [stored, digits] : cpfs) {
+        SCOPED_TRACE(stored);
+        if (digits) {
+            EXPECT_EQ(builders::cpfDigits(stored, "Empresa 001", "CPF do responsável (E_RCI)"),
+                      digits);
+        } else {
+            EXPECT_THROW(builders::cpfDigits(stored, "Empresa 001", "CPF do responsável (E_RCI)"),
+                         BuildRefused);
+        }
+    }
+    const DocumentCase cnpjs[] = {
+        {"11.222.333/0001-81", "11222333000181"},
+        {"11222333000181", "11222333000181"},
+        {"11.222.333/000181", "11222333000181"},
+        {"11.222.333/0001", nullptr},
+    };
+    for (const auto& [stored, digits] : cnpjs) {
+        SCOPED_TRACE(stored);
+        if (digits) {
+            EXPECT_EQ(builders::cnpjDigits(stored, "Funcionário 000001", "CNPJ (X)"), digits);
+        } else {
+            EXPECT_THROW(builders::cnpjDigits(stored, "Funcionário 000001", "CNPJ (X)"),
+                         BuildRefused);
+        }
+    }
+    const DocumentCase ceps[] = {
+        {"01.311-000", "01311000"},
+        {"01311-000", "01311000"},
+        {"01311000", "01311000"},
+        {"1311000", nullptr},
+    };
+    for (const auto& [stored, digits] : ceps) {
+        SCOPED_TRACE(stored);
+        if (digits) {
+            EXPECT_EQ(builders::cepDigits(stored, "Funcionário 000001", "CEP (FP_CEP)"), digits);
+        } else {
+            EXPECT_THROW(builders::cepDigits(stored, "Funcionário 000001", "CEP (FP_CEP)"),
+                         BuildRefused);
+        }
+    }
+}
+
+TEST(DocumentDigits, TheRefusalNamesRecordFieldAndValue) {
+    try {
+        builders::cpfDigits("529.982.247", "Empresa 001", "CPF do responsável (E_RCI)");
+        FAIL() << "a CPF of nine digits was taken";
+    } catch (const BuildRefused& refusal) {
+        EXPECT_STREQ(refusal.what(),
+                     "Empresa 001: o CPF do responsável (E_RCI) \"529.982.247\" não tem 11 "
+                     "dígitos.");
+    }
+}
+
+TEST(TextConversions, YesOnlyForCapitalSAndCutsCountCharacters) {
+    EXPECT_EQ(builders::yesNo("S"), "S");
+    for (const char* other : {"s", "", "N", "SIM", " S"}) {
+        SCOPED_TRACE(other);
+        EXPECT_EQ(builders::yesNo(other), "N");
+    }
+    EXPECT_EQ(builders::trimmed("  ACME LTDA \t"), "ACME LTDA");
+    EXPECT_EQ(builders::firstCharacters("AÇÚCAR UNIÃO", 6), "AÇÚCAR");
+    EXPECT_EQ(builders::firstCharacters("ABC", 10), "ABC");
+}
+
+TEST(DateConversions, ColumnDatesAndYearMonth) {
+    EXPECT_EQ(builders::yearMonth(builders::dateOfColumn("2014-01-01")), "2014-01");
+    EXPECT_FALSE(builders::dateOfColumn("").isSet());
+    EXPECT_THROW(builders::dateOfColumn("01/01/2014"), std::invalid_argument);
+}
+
+TEST(GetTipoOperacao, ItemOneAltersItemTwoExcludesAnythingElseIncludes) {
+    using esocial::TModoLancamento;
+    const std::pair<int, TModoLancamento> cases[] = {
+        {0, TModoLancamento::mlInclusao}, {1, TModoLancamento::mlAlteracao},
+        {2, TModoLancamento::mlExclusao}, {-1, TModoLancamento::mlInclusao},
+        {3, TModoLancamento::mlInclusao},
+    };
+    for (const auto& [item, operation] : cases) {
+        SCOPED_TRACE(item);
+        builders::BuildContext context;
+        context.operationItem = item;
+        EXPECT_EQ(builders::GetTipoOperacao(context), operation);
+    }
+}
+
+}  // namespace
