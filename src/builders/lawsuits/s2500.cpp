@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -39,16 +38,15 @@ constexpr std::array<Code<std::int64_t>, 2> repercussions{{{0, 1}, {1, 2}}};
 template <typename EsocialCode, std::size_t Size>
 EsocialCode coded(const std::array<Code<EsocialCode>, Size>& table, std::string_view value,
                   std::string_view record, std::string_view field) {
-    std::optional<std::int64_t> number;
     try {
-        number = zeroPrefixedInteger(trimmed(value));
+        const std::int64_t number = zeroPrefixedInteger(trimmed(value));
+        const auto found = std::find_if(table.begin(), table.end(),
+                                        [&](const auto& code) { return code.payroll == number; });
+        if (found != table.end()) return found->esocial;
     } catch (const std::invalid_argument&) {
+        // Not a number, so no code either.
     }
-    const auto found = std::find_if(table.begin(), table.end(), [&](const auto& code) {
-        return number && code.payroll == *number;
-    });
-    if (found == table.end()) refuseUncodedValue(record, field, value);
-    return found->esocial;
+    refuseUncodedValue(record, field, value);
 }
 
 // The first layout of the event, S-1.1, alone lists the dependants, sends the repercussion as
