@@ -6,6 +6,7 @@
 #include <string>
 
 #include "builders/employer_tables/employer_tables.h"
+#include "builders/lawsuits/lawsuits.h"
 
 namespace builders {
 
@@ -54,8 +55,8 @@ constexpr std::array dispatchRows{
     DispatchRow{"cbS2306", "S-2306", nullptr},
     DispatchRow{"cbS2399", "S-2399", nullptr},
     DispatchRow{"cbS2400", "S-2400", nullptr},
-    DispatchRow{"cbS2500", "S-2500", nullptr},
-    DispatchRow{"cbS2501", "S-2501", nullptr},
+    DispatchRow{"cbS2500", "S-2500", MontarS2500},
+    DispatchRow{"cbS2501", "S-2501", MontarS2501},
     DispatchRow{"cbS3000", "S-3000", nullptr},
 };
 

@@ -131,9 +131,6 @@ void planDemoWorkerEvents(DemoRandom& random, std::vector<DemoWorker>& workers) 
     Pool all(workers.size());
     std::iota(all.begin(), all.end(), std::size_t{0});
     const Pool employees = where(workers, all, [](const auto& w) { return w.isEmployee(); });
-    const Pool settled = where(workers, employees, [](const auto& w) {
-        return isBefore(w.admission, makeDate(demoPayrollYear - 2, 1, 1));
-    });
     const Pool admittedBeforeJune = where(workers, employees, [](const auto& w) {
         return isBefore(w.admission, makeDate(demoPayrollYear, 6, 1));
     });
@@ -151,8 +148,9 @@ void planDemoWorkerEvents(DemoRandom& random, std::vector<DemoWorker>& workers) 
     for (const std::size_t index : sample(random, employees, quota(employees, 3, 20))) {
         workers[index].plan.notice = true;
     }
-    // Lawsuits come from long-standing employees, when the payroll has enough of them.
-    const Pool& plaintiffs = settled.size() >= 3 ? settled : employees;
+    // Lawsuits come from dismissed employees: the lawsuit reports the contract with its end.
+    const Pool plaintiffs =
+        where(workers, employees, [](const auto& w) { return w.isDismissed(); });
     for (const std::size_t index : sample(random, plaintiffs, quota(employees, 3, 5))) {
         workers[index].plan.lawsuit = true;
     }
@@ -390,7 +388,8 @@ void DemoEventWriter::writeLawsuit(const DemoWorker& worker) {
     table.set("P_AUTO", ("RECLAMACAO TRABALHISTA - " + worker.shortName).substr(0, 60));
     table.set("P_CODIGO", worker.code);
     table.set("E_STA", sent);
-    table.set("E_STA2", sent == 0 ? 0 : lawsuitTaxes_.next());
+    // The taxes of a lawsuit go to eSocial together with the lawsuit.
+    table.set("E_STA2", sent);
     table.set("E_TIP", "2");
     table.set("E_NUM", number);
     // A pending lawsuit is listed for S-1070 too: the worker is the author, no suspension.

@@ -54,7 +54,6 @@ class DemoEventWriter {
     StatusCycle accidents_;
     StatusCycle exams_;
     StatusCycle lawsuits_;
-    StatusCycle lawsuitTaxes_;
     StatusCycle registrationChanges_;
     StatusCycle contractChanges_;
 };

@@ -1,0 +1,40 @@
+#include "builders/lawsuits/lawsuit_row.h"
+
+#include "builders/builder.h"
+#include "builders/conversions.h"
+
+namespace builders {
+
+bool layoutHasLawsuitEvents(esocial::TVersaoeSocial version) {
+    return esocial::ordinal(version) > esocial::ordinal(esocial::TVersaoeSocial::veS01_00_00);
+}
+
+payroll::Record pendingLawsuit(const BuildContext& context, payroll::PayrollSession& session,
+                               LawsuitEvent event, std::string_view columns) {
+    const std::string flag = event == LawsuitEvent::S2500 ? "E_STA" : "E_STA2";
+    const auto lawsuit =
+        payroll::Query(session, "SELECT " + std::string(columns) +
+                                    " FROM FOLPROCE JOIN FOLFUNCI ON FP_EMP = P_EMP AND "
+                                    "FP_COD = P_CODIGO WHERE P_EMP = :company AND "
+                                    "E_NUM = :lawsuit AND P_TIPO = 1 AND " +
+                                    flag + " = 0")
+            .bind(context.companyCode)
+            .bind(context.recordKey)
+            .first();
+    if (!lawsuit) throw BuildRefused("Nenhuma Processo encontrado.");
+    return *lawsuit;
+}
+
+std::string lawsuitRecord(const payroll::Record& lawsuit) {
+    return "Processo trabalhista " + lawsuit.text("E_NUM");
+}
+
+std::string workerRecord(const payroll::Record& lawsuit) {
+    return "Funcionário " + lawsuit.text("FP_COD");
+}
+
+esocial::Decimal amount(const payroll::Record& lawsuit, std::string_view column) {
+    return decimalOfColumn(lawsuit.text(column), 2);
+}
+
+}  // namespace builders
