@@ -49,7 +49,7 @@ std::string withDtd(const std::string& document) {
 }
 
 class ArrivingDocumentsTest : public testing::Test {
-protected:
+  protected:
     ArrivingDocumentsTest() : component_(".") {
         test_support::configureForVersion(component_, TVersaoeSocial::veS01_02_00);
         component_.Configuracoes.Geral.ExibirErroSchema = false;
@@ -69,11 +69,10 @@ TEST_F(ArrivingDocumentsTest, TheSignatureIsTheXmlDsigElementOfESocialNeverText)
     const std::string elsewhere = exclusionSignedElsewhere(test_support::sampleExclusionEvent());
     const std::string signatureFirst =
         exclusionSignedElsewhere(test_support::sampleExclusionEvent(), true);
-    const std::string commented =
-        replaced(test_support::sampleExclusionEvent(), "<ideEvento>",
-                 "<!-- assinar depois: <Signature> --><ideEvento>");
-    const std::string foreignSignature = replaced(test_support::sampleExclusionEvent(),
-                                                  "</eSocial>", "<Signature/></eSocial>");
+    const std::string commented = replaced(test_support::sampleExclusionEvent(), "<ideEvento>",
+                                           "<!-- assinar depois: <Signature> --><ideEvento>");
+    const std::string foreignSignature =
+        replaced(test_support::sampleExclusionEvent(), "</eSocial>", "<Signature/></eSocial>");
     const struct {
         const char* name;
         std::string document;
@@ -99,9 +98,8 @@ TEST_F(ArrivingDocumentsTest, TheSignatureIsTheXmlDsigElementOfESocialNeverText)
 TEST_F(ArrivingDocumentsTest, ADocumentThatArrivesSignedIsKeptAsItIsOnlyWhenItsSignatureHolds) {
     const std::string signedHere = employerEventSignedHere();
     const std::string elsewhere = exclusionSignedElsewhere(test_support::sampleExclusionEvent());
-    const std::string commented =
-        replaced(test_support::sampleExclusionEvent(), "<ideEvento>",
-                 "<!-- assinar depois: <Signature> --><ideEvento>");
+    const std::string commented = replaced(test_support::sampleExclusionEvent(), "<ideEvento>",
+                                           "<!-- assinar depois: <Signature> --><ideEvento>");
     const struct {
         const char* name;
         std::string document;
@@ -143,8 +141,7 @@ TEST_F(ArrivingDocumentsTest, ABrokenSignatureStopsTheLoadingForSendingAndLeaves
         eventos.LoadFromText(broken);
         FAIL() << "a document changed after signing was loaded";
     } catch (const EeSocialException& error) {
-        EXPECT_NE(std::string(error.what()).find("alterado depois de assinado"),
-                  std::string::npos)
+        EXPECT_NE(std::string(error.what()).find("alterado depois de assinado"), std::string::npos)
             << error.what();
     }
     EXPECT_EQ(eventos.Count(), 0u);

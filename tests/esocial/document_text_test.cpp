@@ -31,8 +31,10 @@ TEST(DocumentText, RecognisesTheSignedElementAndItsId) {
 }
 
 TEST(DocumentText, FindsASignatureAnywhereInAnEnvelope) {
-    const std::string body = R"(<soap:Envelope xmlns:soap="http://schemas.xmlsoap.org/soap/envelope/"><soap:Body>)";
-    EXPECT_TRUE(holdsSignature(body + "<lote>" + admission.substr(38) + "</lote></soap:Body></soap:Envelope>"));
+    const std::string body =
+        R"(<soap:Envelope xmlns:soap="http://schemas.xmlsoap.org/soap/envelope/"><soap:Body>)";
+    EXPECT_TRUE(holdsSignature(body + "<lote>" + admission.substr(38) +
+                               "</lote></soap:Body></soap:Envelope>"));
     EXPECT_FALSE(holdsSignature(body + "<lote><!-- <Signature> -->" + exclusion +
                                 "</lote></soap:Body></soap:Envelope>"));
 }

@@ -75,8 +75,8 @@ TEST(DocumentTextInUtf8, RefusesWhatItCannotDecodeSayingWhy) {
     } cases[] = {
         {"codificação desconhecida", R"(<?xml version="1.0" encoding="X-EBCDIC-NOVO"?><a/>)",
          "X-EBCDIC-NOVO"},
-        {"UTF-16 cortado no meio de um caractere", utf16(u"<?xml version=\"1.0\"?><a/>", false, true) + "<",
-         "UTF-16"},
+        {"UTF-16 cortado no meio de um caractere",
+         utf16(u"<?xml version=\"1.0\"?><a/>", false, true) + "<", "UTF-16"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
@@ -91,11 +91,12 @@ TEST(DocumentTextInUtf8, RefusesWhatItCannotDecodeSayingWhy) {
 }
 
 class Latin1FilesTest : public testing::Test {
-protected:
+  protected:
     Latin1FilesTest()
         : file_(fs::temp_directory_path() /
-                ("esocial-latin1-" + std::to_string(testing::UnitTest::GetInstance()->random_seed()) +
-                 "-" + testing::UnitTest::GetInstance()->current_test_info()->name() + ".xml")) {}
+                ("esocial-latin1-" +
+                 std::to_string(testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 testing::UnitTest::GetInstance()->current_test_info()->name() + ".xml")) {}
     ~Latin1FilesTest() override { fs::remove(file_); }
 
     std::string readBack(const std::string& bytes) {
@@ -109,7 +110,8 @@ protected:
 TEST_F(Latin1FilesTest, ADeclaredLatin1DocumentIsSignedWithItsOwnLetters) {
     std::string document = test_support::sampleExclusionEvent();
     document.replace(document.find(R"(encoding="UTF-8")"), 16, R"(encoding="ISO-8859-1")");
-    document.replace(document.find("<verProc>1.0</verProc>"), 22, "<verProc>Minist\xE9rio</verProc>");
+    document.replace(document.find("<verProc>1.0</verProc>"), 22,
+                     "<verProc>Minist\xE9rio</verProc>");
 
     TeSocialComponent component(".");
     test_support::configureForVersion(component, TVersaoeSocial::veS01_02_00);
@@ -126,7 +128,8 @@ TEST_F(Latin1FilesTest, ADeclaredLatin1DocumentIsSignedWithItsOwnLetters) {
 TEST_F(Latin1FilesTest, ADeclaredLatin1AnswerIsReadWithItsOwnLetters) {
     TRetEnvioLote answer(readBack(
         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
-        "<eSocial xmlns=\"http://www.esocial.gov.br/schema/lote/eventos/envio/retornoEnvio/v1_1_0\">"
+        "<eSocial "
+        "xmlns=\"http://www.esocial.gov.br/schema/lote/eventos/envio/retornoEnvio/v1_1_0\">"
         "<retornoEnvioLoteEventos><status><cdResposta>201</cdResposta>"
         "<descResposta>Lote recebido, situa\xE7\xE3o em an\xE1lise.</descResposta></status>"
         "</retornoEnvioLoteEventos></eSocial>"));

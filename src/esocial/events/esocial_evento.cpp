@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "esocial/events/document_text.h"
 #include "esocial/esocial_component.h"
@@ -214,9 +215,10 @@ std::string TeSocialEvento::Sign(const std::string& document, std::string_view /
 void TeSocialEvento::SetDocument(const std::string& document) {
     const DocumentFacts facts = documentFacts(document);
     if (facts.isSigned) {
-        // Another program's signature, or ours from an earlier run: a document changed after
-        // signing must never be taken, written or sent as it is.
-        owner_.Verifier().require(document);
+        // What Sign has just made needs no second look; any other signature (another
+        // program's, or ours from an earlier run) is checked, as a document changed after
+        // signing must never be taken, written or sent.
+        if (document != TextoAssinado) owner_.Verifier().require(document);
         TextoXML = document;
         if (Id.empty()) Id = facts.id;
         TextoAssinado = document;
