@@ -86,17 +86,13 @@ bool startsDeclaration(std::string_view text, std::size_t at) {
            blanks.find(text[at + 5]) != std::string_view::npos;
 }
 
-// The encoding the declaration at the head of a text names; empty when it names none.
-std::string declaredEncoding(std::string_view text) {
+// The encoding the declaration at the head of a text names (empty when it names none); none
+// when the text has no declaration.
+std::optional<std::string> declaredEncoding(std::string_view text) {
     const std::size_t at = text.find_first_not_of(blanks);
-    if (at == std::string_view::npos || !startsDeclaration(text, at)) return {};
+    if (at == std::string_view::npos || !startsDeclaration(text, at)) return std::nullopt;
     const auto value = encodingValue(text, at);
     return value ? std::string(text.substr(value->start, value->end - value->start)) : "";
-}
-
-bool hasDeclaration(std::string_view text) {
-    const std::size_t at = text.find_first_not_of(blanks);
-    return at != std::string_view::npos && startsDeclaration(text, at);
 }
 
 bool namesUtf8(std::string encoding) {
@@ -171,17 +167,15 @@ std::string documentTextInUtf8(std::string_view bytes) {
         return declaringUtf8(decoded(bytes.substr(marked ? 2 : 0), *handler, name ? name : ""));
     }
     if (bytes.starts_with(utf8ByteOrderMark)) bytes.remove_prefix(utf8ByteOrderMark.size());
-    const std::string encoding = declaredEncoding(bytes);
-    if (!encoding.empty() && !namesUtf8(encoding)) {
-        const EncodingHandlerPtr handler(xmlFindCharEncodingHandler(encoding.c_str()));
-        if (!handler) {
-            throw EeSocialException("O documento declara a codificação " + encoding +
-                                    ", que não é conhecida: grave-o em UTF-8.");
-        }
-        return declaringUtf8(decoded(bytes, *handler, encoding));
+    const std::optional<std::string> encoding = declaredEncoding(bytes);
+    if (!encoding) return isValidUtf8(bytes) ? std::string(bytes) : latin1ToUtf8(bytes);
+    if (encoding->empty() || namesUtf8(*encoding)) return std::string(bytes);
+    const EncodingHandlerPtr handler(xmlFindCharEncodingHandler(encoding->c_str()));
+    if (!handler) {
+        throw EeSocialException("O documento declara a codificação " + *encoding +
+                                ", que não é conhecida: grave-o em UTF-8.");
     }
-    if (!hasDeclaration(bytes) && !isValidUtf8(bytes)) return latin1ToUtf8(bytes);
-    return std::string(bytes);
+    return declaringUtf8(decoded(bytes, *handler, *encoding));
 }
 
 std::string readDocumentFile(const std::string& path) {
