@@ -15,10 +15,6 @@
 
 namespace cli {
 
-namespace {
-
-}  // namespace
-
 int runDocumentCommand(const std::vector<std::string>& arguments, const CommandContext& context) {
     Options options(arguments, {"--versao", "--schemas", "--certificado", "--senha-arquivo", "--saida"},
                     {"--regerar"});
@@ -29,7 +25,7 @@ int runDocumentCommand(const std::vector<std::string>& arguments, const CommandC
     application.create();
     esocial::TeSocialComponent& component = application.component();
     esocial::DocumentCheckOptions check;
-    // The configured schema folder is one version's; the package holds every version.
+    // The configured schema folder is one version's; the package around it holds every version.
     const auto configuredSchemas =
         std::filesystem::path(component.Configuracoes.Arquivos.PathSchemas.get()).parent_path();
     check.schemaRoot = options.value("--schemas").value_or(configuredSchemas.parent_path().string());
@@ -54,7 +50,8 @@ int runDocumentCommand(const std::vector<std::string>& arguments, const CommandC
         std::printf("%s  %s  %s\n", code.c_str(), result.id.c_str(),
                     result.valid ? "válido" : result.message.c_str());
         allValid = allValid && result.valid;
-        if (result.signedDocument.empty()) continue;
+        // Only a valid document goes to the folder: a name there means it can be sent.
+        if (!result.valid) continue;
         std::filesystem::create_directories(output);
         const auto name = esocial::eventFileName(result.id, code, positions[result.kind]++);
         esocial::writeDocumentFile((std::filesystem::path(output) / (name + ".xml")).string(),

@@ -13,6 +13,7 @@
 #include "esocial/services/http_transport.h"
 #include "esocial/layout/layout.h"
 #include "esocial/security/schema_validator.h"
+#include "esocial/security/signature_verifier.h"
 #include "esocial/services/service_table.h"
 #include "esocial/services/web_services.h"
 #include "esocial/security/xml_signer.h"
@@ -43,6 +44,8 @@ public:
     void requireKnownPaths(TTipoEvento kind, const ValueGroup& content);
 
     SchemaValidator& Validator() { return validator_; }
+    // Checks the signature of a document that arrives signed, by the certificate it carries.
+    const SignatureVerifier& Verifier() const { return verifier_; }
     LayoutCache& Layouts() { return layouts_; }
     IdSequenceSource& IdSequence() { return idSequence_; }
 
@@ -111,6 +114,7 @@ private:
     TEventos eventos_;
     LayoutCache layouts_;
     SchemaValidator validator_;
+    SignatureVerifier verifier_;
     IdSequenceSource idSequence_;
     EventFolderRule eventFolders_;
     CertificateSource certificates_;

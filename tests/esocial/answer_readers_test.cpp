@@ -8,6 +8,7 @@
 #include "esocial/answers/ret_consulta_lote.h"
 #include "esocial/answers/ret_download_evt.h"
 #include "esocial/answers/ret_envio_lote.h"
+#include "esocial/esocial_exception.h"
 
 using namespace esocial;
 
@@ -367,7 +368,8 @@ TEST(AnswerReaders, NeverLoadAnExternalEntity) {
         R"(<!DOCTYPE eSocial [<!ENTITY segredo SYSTEM "file:///etc/hostname">]>)" +
         sendAnswer("<status><cdResposta>201</cdResposta><descResposta>&segredo;</descResposta>"
                    "</status>"));
-    answer.ReadAnswer();
+    // Refused before any entity could be looked at.
+    EXPECT_THROW(answer.ReadAnswer(), EeSocialException);
     EXPECT_EQ(answer.status.descResposta, "");
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "esocial/esocial_exception.h"
 #include "esocial/events/document_text.h"
 #include "esocial/security/signature_verifier.h"
 #include "support/representative_events.h"
@@ -43,7 +44,7 @@ TEST_F(DocumentCheckTest, SignsAndValidatesEveryEventInItsOwnVersion) {
         EXPECT_TRUE(result.valid) << result.message;
         EXPECT_EQ(result.id.size(), 36u);
         EXPECT_TRUE(SignatureVerifier().verify(result.signedDocument).valid);
-        EXPECT_EQ(documentVersion(result.signedDocument), TVersaoeSocial::veS01_03_00);
+        EXPECT_EQ(documentFacts(result.signedDocument).version(), TVersaoeSocial::veS01_03_00);
     }
 }
 
@@ -82,8 +83,30 @@ TEST_F(DocumentCheckTest, ReportsWhatIsNotValidAndWhatIsNotAnEvent) {
     ASSERT_EQ(results.size(), 2u);
     EXPECT_FALSE(results[0].valid);
     EXPECT_TRUE(results[0].message.starts_with("Falha na validação dos dados do evento"));
+    EXPECT_TRUE(results[0].signedDocument.empty()) << "an invalid document would be kept";
     EXPECT_FALSE(results[1].valid);
     EXPECT_EQ(results[1].kind, TTipoEvento::teNaoIdentificado);
+}
+
+TEST_F(DocumentCheckTest, TakesThePackageOfEveryVersionOrTheFolderOfOne) {
+    const auto package = test_support::sharedFolder() / "schemas";
+    const auto ownFolder = package / "veS01_03_00";
+    EXPECT_EQ(versionSchemaFolder(package, TVersaoeSocial::veS01_03_00), ownFolder);
+    EXPECT_EQ(versionSchemaFolder(ownFolder, TVersaoeSocial::veS01_03_00), ownFolder);
+    try {
+        versionSchemaFolder(ownFolder, TVersaoeSocial::veS01_02_00);
+        FAIL() << "the S-1.3 folder was taken for S-1.2";
+    } catch (const EeSocialException& error) {
+        EXPECT_NE(std::string(error.what()).find("não tem os esquemas da versão veS01_02_00"),
+                  std::string::npos)
+            << error.what();
+    }
+
+    options_.schemaRoot = ownFolder.string();
+    const auto results = checkDocuments(
+        component_, unsignedDocuments(TVersaoeSocial::veS01_03_00), options_);
+    ASSERT_EQ(results.size(), 2u);
+    for (const auto& result : results) EXPECT_TRUE(result.valid) << result.message;
 }
 
 }  // namespace

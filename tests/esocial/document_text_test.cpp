@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "esocial/esocial_exception.h"
+
 using namespace esocial;
 
 namespace {
@@ -22,9 +24,19 @@ TEST(DocumentText, RecognisesTheSignedElementAndItsId) {
     EXPECT_EQ(recognizeDocument("<eSocial/>", TVersaoeSocial::veS01_02_00),
               TTipoEvento::teNaoIdentificado);
     EXPECT_EQ(documentId(admission), "ID1123456780000002024030514070900042");
-    EXPECT_TRUE(isSignedDocument(admission));
-    EXPECT_FALSE(isSignedDocument(exclusion));
-    EXPECT_TRUE(isSignedDocument("<SIGNATURE>"));
+    EXPECT_TRUE(documentFacts(admission).isSigned);
+    EXPECT_FALSE(documentFacts(exclusion).isSigned);
+    EXPECT_EQ(documentFacts(exclusion).version(), TVersaoeSocial::veS01_02_00);
+    EXPECT_THROW(documentFacts("<SIGNATURE>"), EeSocialException);
+}
+
+TEST(DocumentText, FindsASignatureAnywhereInAnEnvelope) {
+    const std::string body =
+        R"(<soap:Envelope xmlns:soap="http://schemas.xmlsoap.org/soap/envelope/"><soap:Body>)";
+    EXPECT_TRUE(holdsSignature(body + "<lote>" + admission.substr(38) +
+                               "</lote></soap:Body></soap:Envelope>"));
+    EXPECT_FALSE(holdsSignature(body + "<lote><!-- <Signature> -->" + exclusion +
+                                "</lote></soap:Body></soap:Envelope>"));
 }
 
 TEST(DocumentText, SplitsConcatenatedDocuments) {

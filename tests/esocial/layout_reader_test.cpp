@@ -5,6 +5,7 @@
 #include <string>
 
 #include "esocial/esocial_exception.h"
+#include "esocial/xml/xml_runtime.h"
 #include "support/layout_documents.h"
 #include "support/shared_folder.h"
 
@@ -77,14 +78,18 @@ TEST(LayoutReader, KeepsTextThatDoesNotFitItsKindAndSkipsWhatTheLayoutLacks) {
     EXPECT_EQ(values.value("vinculo/infoContrato/estranho"), FieldValue());
 }
 
-TEST(LayoutReader, NeverExpandsExternalEntities) {
+TEST(LayoutReader, RefusesADocumentWithADtd) {
     const Layout& layout = layoutOf("evtAdmissao");
-    const ValueGroup values = readLayoutDocument(
-        R"(<?xml version="1.0"?><!DOCTYPE eSocial [<!ENTITY segredo SYSTEM "file:///etc/hostname">]>)"
-        R"(<eSocial><evtAdmissao><trabalhador><nmTrab>&segredo;</nmTrab></trabalhador>)"
-        R"(</evtAdmissao></eSocial>)",
-        layout);
-    EXPECT_EQ(values.value("trabalhador/nmTrab"), FieldValue(std::string()));
+    try {
+        readLayoutDocument(
+            R"(<?xml version="1.0"?><!DOCTYPE eSocial [<!ENTITY segredo SYSTEM "file:///etc/hostname">]>)"
+            R"(<eSocial><evtAdmissao><trabalhador><nmTrab>&segredo;</nmTrab></trabalhador>)"
+            R"(</evtAdmissao></eSocial>)",
+            layout);
+        FAIL() << "read";
+    } catch (const EeSocialException& error) {
+        EXPECT_EQ(std::string(error.what()), dtdRefusedMessage);
+    }
 }
 
 TEST(LayoutReader, RefusesWhatIsNoEventDocumentOfTheLayout) {

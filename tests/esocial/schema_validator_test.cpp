@@ -88,9 +88,9 @@ TEST_F(SchemaValidatorTest, NeverExpandsEntitiesOrReadsExternalFiles) {
         "\"file:///etc/passwd\">]>"
         "<eSocial xmlns=\"http://www.esocial.gov.br/schema/evt/evtExclusao/v_S_01_02_00\">"
         "&segredo;</eSocial>";
-    ValidationResult result = validator.validate(document, schema("evtExclusao-v_S_01_02_00.xsd"));
-    EXPECT_FALSE(result.valid);
-    EXPECT_EQ(result.errors.find("root:"), std::string::npos) << result.errors;
+    // Refused for its DTD before any entity could be looked at.
+    EXPECT_THROW(validator.validate(document, schema("evtExclusao-v_S_01_02_00.xsd")),
+                 EeSocialException);
 }
 
 }  // namespace

@@ -17,4 +17,10 @@ bool xmlsec1Available();
 // accepting only a reference to the whole document.
 bool xmlsec1Verifies(const std::string& document);
 
+// A document signed by xmlsec1 with the test company's key, as another program signs: its
+// Signature in the prefix ds, the Base64 texts wrapped at 64 columns. The document gets the
+// signature as the last child of its eSocial element, or as the first with signatureFirst.
+// Empty when xmlsec1 fails.
+std::string xmlsec1Signed(const std::string& document, bool signatureFirst = false);
+
 }  // namespace test_support

@@ -1,5 +1,7 @@
 #include "esocial/answers/answer_group.h"
 
+#include <algorithm>
+
 #include "esocial/answers/answer_fields.h"
 #include "esocial/esocial_exception.h"
 #include "esocial/events/text_encoding.h"
@@ -38,15 +40,13 @@ const xmlNode* firstBelow(const xmlNode* element, const Matches& matches) {
     return nullptr;
 }
 
-// Answers arrive as the content of a SOAP result element: blanks or a byte-order mark may come
-// before the declaration, and a program that passed them through a single-byte string leaves
-// Latin-1 without a declaration saying so.
+// Answers arrive as the content of a SOAP result element: blanks may come before the
+// declaration, and a program that passed them through a single-byte string leaves Latin-1
+// without a declaration saying so.
 std::string parsableText(std::string_view text) {
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    const auto start = text.find_first_not_of(blanks);
-    text.remove_prefix(start == std::string_view::npos ? text.size() : start);
-    if (!text.starts_with("<?xml") && !isValidUtf8(text)) return latin1ToUtf8(text);
-    return std::string(text);
+    std::string decoded = documentTextInUtf8(text);
+    decoded.erase(0, std::min(decoded.find_first_not_of(blanks), decoded.size()));
+    return decoded;
 }
 
 class ParsedAnswer {

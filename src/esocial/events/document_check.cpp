@@ -46,20 +46,39 @@ std::string rewritten(TeSocialComponent& component, TeSocialEvento& event,
     return event.TextoXML;
 }
 
+// Signs the document when it arrives unsigned (after rewriting it, if asked), checks the
+// signature it arrived with otherwise, and validates it; the signed text is kept only when valid.
+void check(TeSocialComponent& component, TeSocialEvento& event, const std::string& document,
+           const DocumentFacts& facts, const DocumentCheckOptions& options,
+           DocumentCheckResult& result) {
+    // A rewritten document is signed again: the signature it came with must hold first.
+    if (facts.isSigned && options.regenerate) component.Verifier().require(document);
+    const std::string source =
+        options.regenerate ? rewritten(component, event, document) : document;
+    const bool arrivedSigned = facts.isSigned && !options.regenerate;
+    event.SetDocument(arrivedSigned ? source : event.Sign(source, event.info().rootElement));
+    result.id = event.Id;
+    event.Validate(result.kind);
+    result.signedDocument = event.TextoXML;
+    result.valid = true;
+}
+
 }  // namespace
 
-std::optional<TVersaoeSocial> documentVersion(const std::string& document) {
-    const std::string marker = "http://www.esocial.gov.br/schema/evt/";
-    const auto start = document.find(marker);
-    if (start == std::string::npos) return std::nullopt;
-    const auto slash = document.find('/', start + marker.size());
-    const auto end = document.find('"', slash);
-    if (slash == std::string::npos || end == std::string::npos) return std::nullopt;
-    try {
-        return versionFromTag(document.substr(slash + 1, end - slash - 1));
-    } catch (const EeSocialException&) {
-        return std::nullopt;
+std::filesystem::path versionSchemaFolder(const std::filesystem::path& schemas,
+                                          TVersaoeSocial version) {
+    if (std::filesystem::is_directory(schemas / versionName(version))) {
+        return schemas / versionName(version);
     }
+    const std::string suffix = "-" + std::string(versionTag(version)) + ".xsd";
+    if (std::filesystem::is_directory(schemas)) {
+        for (const auto& entry : std::filesystem::directory_iterator(schemas)) {
+            if (entry.path().filename().string().ends_with(suffix)) return schemas;
+        }
+    }
+    throw EeSocialException("A pasta de esquemas " + schemas.string() +
+                            " não tem os esquemas da versão " + std::string(versionName(version)) +
+                            ".");
 }
 
 std::vector<DocumentCheckResult> checkDocuments(TeSocialComponent& component,
@@ -69,35 +88,31 @@ std::vector<DocumentCheckResult> checkDocuments(TeSocialComponent& component,
     std::vector<DocumentCheckResult> results;
     for (const std::string& document : splitEventDocuments(text)) {
         if (isBlank(document)) continue;
-        DocumentCheckResult result;
-        const TVersaoeSocial version =
-            options.version.value_or(documentVersion(document).value_or(configuration.Geral.VersaoDF));
-        configuration.Geral.VersaoDF = version;
-        configuration.Arquivos.PathSchemas.set(
-            (std::filesystem::path(options.schemaRoot) / versionName(version)).string());
-        result.kind = recognizeDocument(document, version);
-        result.id = documentId(document);
-        if (result.kind == TTipoEvento::teNaoIdentificado) {
-            result.message = "Documento não reconhecido como evento do eSocial no leiaute " +
-                             std::string(versionName(version)) + ".";
-            results.push_back(std::move(result));
-            continue;
-        }
-        TeSocialEvento& event = component.Eventos().collectionOf(result.kind).addEvent();
+        DocumentCheckResult& result = results.emplace_back();
         try {
-            const std::string source =
-                options.regenerate ? rewritten(component, event, document) : document;
-            event.SetDocument(isSignedDocument(source)
-                                  ? source
-                                  : event.Sign(source, event.info().rootElement));
-            result.id = event.Id;
-            result.signedDocument = event.TextoXML;
-            event.Validate(result.kind);
-            result.valid = true;
+            const DocumentFacts facts = documentFacts(document);
+            result.id = facts.id;
+            const TVersaoeSocial version =
+                options.version.value_or(facts.version().value_or(configuration.Geral.VersaoDF));
+            configuration.Geral.VersaoDF = version;
+            result.kind = recognizeDocument(facts, version);
+            if (result.kind == TTipoEvento::teNaoIdentificado) {
+                result.message = "Documento não reconhecido como evento do eSocial no leiaute " +
+                                 std::string(versionName(version)) + ".";
+                continue;
+            }
+            configuration.Arquivos.PathSchemas.set(
+                versionSchemaFolder(options.schemaRoot, version).string());
+            TeSocialCollectionBase& collection = component.Eventos().collectionOf(result.kind);
+            try {
+                check(component, collection.addEvent(), document, facts, options, result);
+            } catch (...) {
+                collection.removeLast();  // a refused document leaves no event to be sent
+                throw;
+            }
         } catch (const std::exception& error) {
             result.message = error.what();
         }
-        results.push_back(std::move(result));
     }
     return results;
 }

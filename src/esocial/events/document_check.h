@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,7 +13,7 @@ struct DocumentCheckOptions {
     // The layout version of every document; by default each document's own, read from its
     // namespace.
     std::optional<TVersaoeSocial> version;
-    // The schema package: one folder per layout version.
+    // The schema package (one folder per layout version) or the folder of one version.
     std::string schemaRoot;
     // Read each event into its content and write it again through the layouts before signing.
     bool regenerate = false;
@@ -23,18 +24,20 @@ struct DocumentCheckResult {
     std::string id;
     bool valid = false;
     std::string message;         // the validation or loading message when not valid
-    std::string signedDocument;  // empty when the document could not be signed
+    std::string signedDocument;  // the document to keep: empty when not valid
 };
 
 // What support staff run on a document produced elsewhere: every event of a text (one document,
-// concatenated documents or a sent batch) is signed when unsigned and validated against the
-// schema of its version; with regenerate, first rewritten by the layout engine. The events are
-// added to the component's container.
+// concatenated documents or a sent batch) is signed when unsigned, or has the signature it
+// arrived with checked, and is validated against the schema of its version; with regenerate,
+// first rewritten by the layout engine. The valid events are added to the component's container.
 std::vector<DocumentCheckResult> checkDocuments(TeSocialComponent& component,
                                                 const std::string& text,
                                                 const DocumentCheckOptions& options);
 
-// The layout version named by a document's eSocial namespace, if any.
-std::optional<TVersaoeSocial> documentVersion(const std::string& document);
+// The schemas of a version: its folder in a schema package, or the folder given when it holds
+// that version's schemas itself. Throws EeSocialException when neither holds them.
+std::filesystem::path versionSchemaFolder(const std::filesystem::path& schemas,
+                                          TVersaoeSocial version);
 
 }  // namespace esocial

@@ -3,9 +3,35 @@
 #include <algorithm>
 #include <cctype>
 
+#include "esocial/esocial_exception.h"
+#include "esocial/xml/xml_runtime.h"
+#include "esocial/xml/xml_tree.h"
+
 namespace esocial {
 
 namespace {
+
+constexpr std::string_view signatureNamespace = "http://www.w3.org/2000/09/xmldsig#";
+
+bool isSignatureElement(const xmlNode* element) {
+    return xmlText(element->name) == "Signature" && element->ns != nullptr &&
+           xmlText(element->ns->href) == signatureNamespace;
+}
+
+bool holdsSignatureElement(const xmlNode* element) {
+    for (const xmlNode* child = element->children; child != nullptr; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE) continue;
+        if (isSignatureElement(child) || holdsSignatureElement(child)) return true;
+    }
+    return false;
+}
+
+XmlDocPtr parsedDocument(std::string_view document) {
+    XmlErrorLog errors;
+    XmlDocPtr parsed = parseXml(document, errors);
+    if (!parsed) throw EeSocialException("Documento XML inválido: " + errors.text());
+    return parsed;
+}
 
 char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
@@ -98,27 +124,50 @@ std::vector<std::string> batchDocuments(std::string_view text) {
 
 }  // namespace
 
-bool isSignedDocument(std::string_view document) {
-    return findNoCase(document, "<signature") != std::string_view::npos;
+std::optional<TVersaoeSocial> DocumentFacts::version() const {
+    constexpr std::string_view eventRoot = "http://www.esocial.gov.br/schema/evt/";
+    const std::string_view uri = namespaceUri;
+    if (!uri.starts_with(eventRoot)) return std::nullopt;
+    const auto slash = uri.rfind('/');
+    try {
+        return versionFromTag(uri.substr(slash + 1));
+    } catch (const EeSocialException&) {
+        return std::nullopt;
+    }
 }
 
-std::string documentId(std::string_view document) {
-    const auto at = document.find("Id=\"");
-    if (at == std::string_view::npos) return {};
-    const auto end = document.find('"', at + 4);
-    return end == std::string_view::npos ? std::string{}
-                                         : std::string(document.substr(at + 4, end - at - 4));
+DocumentFacts documentFacts(std::string_view document) {
+    const XmlDocPtr parsed = parsedDocument(document);
+    DocumentFacts facts;
+    const xmlNode* root = xmlDocGetRootElement(parsed.get());
+    if (root == nullptr || xmlText(root->name) != "eSocial") return facts;
+    if (root->ns != nullptr) facts.namespaceUri = xmlText(root->ns->href);
+    for (const xmlNode* child = root->children; child != nullptr; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE) continue;
+        if (isSignatureElement(child)) {
+            facts.isSigned = true;
+        } else if (facts.eventElement.empty()) {
+            facts.eventElement = xmlText(child->name);
+            facts.id = attributeValue(child, "Id");
+        }
+    }
+    return facts;
+}
+
+bool holdsSignature(std::string_view xml) {
+    const XmlDocPtr parsed = parsedDocument(xml);
+    const xmlNode* root = xmlDocGetRootElement(parsed.get());
+    return root != nullptr && (isSignatureElement(root) || holdsSignatureElement(root));
+}
+
+std::string documentId(std::string_view document) { return documentFacts(document).id; }
+
+TTipoEvento recognizeDocument(const DocumentFacts& document, TVersaoeSocial version) {
+    return kindOfRootElement(document.eventElement, version);
 }
 
 TTipoEvento recognizeDocument(std::string_view document, TVersaoeSocial version) {
-    const auto signature = document.rfind("<Signature ");
-    const std::string_view head =
-        signature == std::string_view::npos ? document : document.substr(0, signature);
-    const auto id = head.rfind("Id=\"");
-    if (id == std::string_view::npos) return TTipoEvento::teNaoIdentificado;
-    const auto open = head.rfind('<', id);
-    if (open == std::string_view::npos) return TTipoEvento::teNaoIdentificado;
-    return kindOfRootElement(trimmed(head.substr(open + 1, id - open - 1)), version);
+    return recognizeDocument(documentFacts(document), version);
 }
 
 std::vector<std::string> splitEventDocuments(std::string_view text) {

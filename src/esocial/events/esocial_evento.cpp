@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "esocial/events/document_text.h"
 #include "esocial/esocial_component.h"
@@ -212,21 +213,23 @@ std::string TeSocialEvento::Sign(const std::string& document, std::string_view /
 }
 
 void TeSocialEvento::SetDocument(const std::string& document) {
-    TextoXML = document;
-    if (isSignedDocument(document)) {
-        if (Id.empty()) Id = documentId(document);
+    const DocumentFacts facts = documentFacts(document);
+    if (facts.isSigned) {
+        // What Sign has just made needs no second look; any other signature (another
+        // program's, or ours from an earlier run) is checked, as a document changed after
+        // signing must never be taken, written or sent.
+        if (document != TextoAssinado) owner_.Verifier().require(document);
+        TextoXML = document;
+        if (Id.empty()) Id = facts.id;
         TextoAssinado = document;
         return;
     }
-    const TVersaoeSocial version = owner_.Configuracoes.Geral.VersaoDF;
-    const TTipoEvento recognised = recognizeDocument(document, version);
-    const std::string_view element = recognised == TTipoEvento::teNaoIdentificado
-                                         ? info().rootElement
-                                         : eventInfo(recognised).rootElement;
-    TextoXML = Sign(document, element);
-    Id = documentId(TextoXML);
-    const TTipoEvento signedKind = recognizeDocument(TextoXML, version);
-    Validate(signedKind == TTipoEvento::teNaoIdentificado ? kind_ : signedKind);
+    TextoXML = document;
+    const TTipoEvento recognised = recognizeDocument(facts, owner_.Configuracoes.Geral.VersaoDF);
+    const bool known = recognised != TTipoEvento::teNaoIdentificado;
+    TextoXML = Sign(document, known ? eventInfo(recognised).rootElement : info().rootElement);
+    Id = facts.id;
+    Validate(known ? recognised : kind_);
 }
 
 void TeSocialEvento::Validate(TTipoEvento schemaKind) {
@@ -238,7 +241,16 @@ void TeSocialEvento::Validate(TTipoEvento schemaKind) {
         TextoAssinado, folder.empty() ? std::filesystem::path()
                                       : std::filesystem::path(folder + schemaName + ".xsd"));
     if (result.valid) return;
-    MsgValidacao = "Falha na validação dos dados do evento: " + schemaName + "\r\n" + TextoAlertas;
+    const std::optional<TVersaoeSocial> written = documentFacts(TextoAssinado).version();
+    if (written && *written != version) {
+        // The schema errors of another version's document say nothing useful.
+        MsgValidacao = "A versão do leiaute do documento (" + std::string(versionName(*written)) +
+                       ") é diferente da versão configurada (" + std::string(versionName(version)) +
+                       ").";
+    } else {
+        MsgValidacao =
+            "Falha na validação dos dados do evento: " + schemaName + "\r\n" + TextoAlertas;
+    }
     MsgValidacaoCompleta = MsgValidacao + "\r\n" + result.errors;
     throw EeSocialException(owner_.Configuracoes.Geral.ExibirErroSchema ? MsgValidacaoCompleta
                                                                          : MsgValidacao);

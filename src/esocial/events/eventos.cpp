@@ -100,8 +100,14 @@ bool TEventos::LoadFromText(const std::string& text) {
     for (const std::string& document : splitEventDocuments(text)) {
         const TTipoEvento kind = recognizeDocument(document, version);
         if (kind == TTipoEvento::teNaoIdentificado) continue;
-        TeSocialEvento& event = collectionOf(kind).addEvent();
-        event.SetDocument(document);
+        TeSocialCollectionBase& collection = collectionOf(kind);
+        TeSocialEvento& event = collection.addEvent();
+        try {
+            event.SetDocument(document);
+        } catch (...) {
+            collection.removeLast();  // a refused document leaves no event to be sent
+            throw;
+        }
         event.ReadDocument();
         if (owner_.Configuracoes.Arquivos.Salvar) SaveAll();
     }

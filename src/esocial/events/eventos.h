@@ -21,6 +21,8 @@ public:
     std::size_t Count() const { return events_.size(); }
     TeSocialEvento& event(std::size_t index) { return *events_.at(index); }
     void Clear() { events_.clear(); }
+    // Drops the event added last, one whose document was refused.
+    void removeLast() { events_.pop_back(); }
 
 protected:
     std::vector<std::unique_ptr<TeSocialEvento>> events_;

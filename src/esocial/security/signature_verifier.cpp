@@ -22,19 +22,18 @@ XmlSecKeysMngrPtr newKeysManager() {
 
 SignatureCheck invalid(std::string problem) { return {false, std::move(problem)}; }
 
-// The signature of an eSocial document is the last element child of eSocial.
+// The enveloped signature is the XML-DSig Signature element among the children of the document
+// element, wherever another program put it.
 xmlNodePtr envelopedSignature(xmlDoc* document) {
     xmlNodePtr root = xmlDocGetRootElement(document);
     if (root == nullptr) return nullptr;
-    xmlNodePtr signature = nullptr;
     for (xmlNodePtr child = root->children; child != nullptr; child = child->next) {
-        if (child->type == XML_ELEMENT_NODE) signature = child;
+        if (child->type == XML_ELEMENT_NODE &&
+            xmlSecCheckNodeName(child, xmlSecNodeSignature, xmlSecDSigNs)) {
+            return child;
+        }
     }
-    if (signature == nullptr ||
-        !xmlSecCheckNodeName(signature, xmlSecNodeSignature, xmlSecDSigNs)) {
-        return nullptr;
-    }
-    return signature;
+    return nullptr;
 }
 
 }  // namespace
@@ -78,6 +77,12 @@ SignatureCheck SignatureVerifier::verify(std::string_view document) const {
         return invalid("Assinatura inválida: o documento foi alterado depois de assinado.");
     }
     return {true, {}};
+}
+
+void SignatureVerifier::require(std::string_view document) const {
+    if (const SignatureCheck check = verify(document); !check) {
+        throw EeSocialException(check.problem);
+    }
 }
 
 }  // namespace esocial

@@ -76,7 +76,7 @@ bool TeSocialWebService::fail(const std::string& message) {
 void TeSocialWebService::post() {
     const TransportSettings settings = owner_.ServiceTransportSettings();
     // A signed envelope goes as it is; the others are declared UTF-8.
-    const std::string body = isSignedDocument(TextoEnvelope)
+    const std::string body = holdsSignature(TextoEnvelope)
                                  ? TextoEnvelope
                                  : withUtf8Declaration(TextoEnvelope);
     const HttpAnswer answer = owner_.Transport().post(url_, body, action_, settings);

@@ -110,8 +110,12 @@ XmlDocPtr parseXml(std::string_view text, XmlErrorLog& errors) {
         return nullptr;
     }
     ScopedXmlErrorCapture capture(errors);
-    return XmlDocPtr(xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
-                                   XML_PARSE_NONET));
+    XmlDocPtr document(xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+                                     XML_PARSE_NONET));
+    if (document && (document->intSubset != nullptr || document->extSubset != nullptr)) {
+        throw EeSocialException(std::string(dtdRefusedMessage));
+    }
+    return document;
 }
 
 }  // namespace esocial

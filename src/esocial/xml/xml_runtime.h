@@ -45,7 +45,14 @@ class ScopedXmlErrorCapture {
 };
 
 // Parses a document without ever loading a DTD, expanding external entities or using the
-// network. Returns null when the text is not well formed; the reasons are in the log.
+// network. Returns null when the text is not well formed; the reasons are in the log. A document
+// that declares a DTD (a DOCTYPE) is refused with EeSocialException: eSocial documents and
+// answers have none, and one kept would travel on into the signed text.
 XmlDocPtr parseXml(std::string_view text, XmlErrorLog& errors);
+
+// The message of that refusal.
+inline constexpr std::string_view dtdRefusedMessage =
+    "O documento traz uma declaração DOCTYPE (DTD), que documentos e retornos do eSocial não "
+    "admitem.";
 
 }  // namespace esocial
