@@ -27,7 +27,8 @@ constexpr Command commands[] = {
      "documento <arquivo.xml> [--versao veS01_02_00] [--schemas PASTA] [--certificado A1.pfx\n"
      "      --senha-arquivo ARQUIVO|-] [--saida PASTA] [--regerar]\n"
      "      assina o que não estiver assinado, valida cada evento no esquema da sua versão e\n"
-     "      grava os documentos assinados; --regerar reescreve cada evento pelos leiautes antes"},
+     "      grava os documentos assinados; --regerar reescreve cada evento pelos leiautes antes,\n"
+     "      com os valores como estavam; um documento de versão diferente de --versao é recusado"},
     {"lote-enviar", cli::runSendBatchCommand,
      "lote-enviar <grupo> <arquivo.xml>...\n"
      "      assina o que não estiver assinado, valida e envia os eventos num lote do grupo\n"

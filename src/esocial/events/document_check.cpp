@@ -38,8 +38,11 @@ std::string rewritten(TeSocialComponent& component, TeSocialEvento& event,
                       const std::string& document) {
     event.TextoXML = document;
     event.Id = documentId(document);
-    if (!event.ReadDocument()) {
-        throw EeSocialException("O documento não pôde ser lido no leiaute do evento.");
+    try {
+        event.ReadContent();
+    } catch (const std::exception& error) {
+        throw EeSocialException("O documento não pôde ser lido no leiaute do evento:\r\n" +
+                                std::string(error.what()));
     }
     matchSettingsToDocument(component, document, event);
     event.GenerateXml();
@@ -70,8 +73,18 @@ std::vector<DocumentCheckResult> checkDocuments(TeSocialComponent& component,
     for (const std::string& document : splitEventDocuments(text)) {
         if (isBlank(document)) continue;
         DocumentCheckResult result;
+        const std::optional<TVersaoeSocial> ownVersion = documentVersion(document);
         const TVersaoeSocial version =
-            options.version.value_or(documentVersion(document).value_or(configuration.Geral.VersaoDF));
+            options.version.value_or(ownVersion.value_or(configuration.Geral.VersaoDF));
+        if (ownVersion && *ownVersion != version) {
+            // Checking or rewriting it under another version would silently convert it.
+            result.id = documentId(document);
+            result.message = "Documento no leiaute " + std::string(versionName(*ownVersion)) +
+                             ", não no leiaute pedido " + std::string(versionName(version)) +
+                             ": a versão de um documento não é convertida.";
+            results.push_back(std::move(result));
+            continue;
+        }
         configuration.Geral.VersaoDF = version;
         configuration.Arquivos.PathSchemas.set(
             (std::filesystem::path(options.schemaRoot) / versionName(version)).string());
