@@ -59,6 +59,7 @@ TEST(LayoutReader, ConvertsEachValueByItsKind) {
     EXPECT_EQ(values.value("vinculo/infoContrato/codCateg"), FieldValue(std::int64_t{101}));
     EXPECT_EQ(values.value("vinculo/infoContrato/remuneracao/vrSalFx"),
               FieldValue(Decimal(250050, 2)));
+    EXPECT_EQ(values.value("trabalhador/racaCor"), FieldValue(std::string("1")));
     EXPECT_EQ(values.value("trabalhador/endereco/brasil/complemento"),
               FieldValue(std::string("Apto 5 & 6")));
     ASSERT_EQ(values.items("trabalhador/dependente").size(), 2u);
@@ -66,16 +67,60 @@ TEST(LayoutReader, ConvertsEachValueByItsKind) {
               FieldValue(std::string("ANA")));
 }
 
-TEST(LayoutReader, KeepsTextThatDoesNotFitItsKindAndSkipsWhatTheLayoutLacks) {
+TEST(LayoutReader, KeepsTextThatDoesNotFitItsKindAndSkipsTheSignature) {
     const Layout& layout = layoutOf("evtAdmissao");
     const ValueGroup values = readLayoutDocument(
         R"(<eSocial><evtAdmissao Id="ID1"><vinculo><infoContrato><codCateg>1O1</codCateg>)"
-        R"(<estranho>x</estranho></infoContrato></vinculo></evtAdmissao>)"
+        R"(</infoContrato></vinculo></evtAdmissao>)"
         R"(<Signature xmlns="http://www.w3.org/2000/09/xmldsig#"><SignedInfo/></Signature></eSocial>)",
         layout);
     EXPECT_EQ(values.value("vinculo/infoContrato/codCateg"), FieldValue(std::string("1O1")));
-    EXPECT_EQ(values.findGroup("vinculo/infoContrato/estranho"), nullptr);
-    EXPECT_EQ(values.value("vinculo/infoContrato/estranho"), FieldValue());
+}
+
+TEST(LayoutReader, RefusesWhatTheLayoutLacksNamingIt) {
+    const Layout& layout = layoutOf("evtAdmissao");
+    const struct {
+        const char* content;
+        const char* path;
+    } cases[] = {
+        {"<vinculo><infoContrato><estranho>x</estranho></infoContrato></vinculo>",
+         "evtAdmissao/vinculo/infoContrato/estranho"},
+        {"<vinculo><infoContrato><codCateg>101</codCateg><remuneracao><x/></remuneracao>"
+         "</infoContrato></vinculo>",
+         "evtAdmissao/vinculo/infoContrato/remuneracao/x"},
+        {"<trabalhador extra=\"1\"/>", "evtAdmissao/trabalhador/@extra"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.path);
+        try {
+            readLayoutDocument(std::string("<eSocial><evtAdmissao Id=\"ID1\">") + row.content +
+                                   "</evtAdmissao></eSocial>",
+                               layout);
+            ADD_FAILURE() << "no exception";
+        } catch (const EeSocialException& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "O elemento " + std::string(row.path) + " não existe no leiaute do evento.");
+        }
+    }
+}
+
+// Text of another program, which this system's own writing would have filtered or left out.
+TEST(LayoutReader, WritesBackEachValueAsItStoodInTheDocument) {
+    const Layout& layout = layoutOf("evtAdmissao");
+    std::string document = test_support::layoutDocument(layout, test_support::admissionValues());
+    const auto replace = [&](std::string_view element, std::string_view text) {
+        const std::string open = "<" + std::string(element) + ">";
+        const auto at = document.find(open) + open.size();
+        document.replace(at, document.find("</" + std::string(element) + ">", at) - at, text);
+    };
+    replace("nmTrab", "MARIA DA CONCEIÇÃO");
+    replace("dscLograd", "Rua  São  João");
+    replace("complemento", "Apto 5 &amp; 6\nfundos");
+    replace("vrSalFx", "2500.5");
+    document.insert(document.find("<dscJorn>"), "<horNoturno>N</horNoturno>");
+    document.insert(document.find("<cnpjSindCategProf>"), "<dtBase>0</dtBase>");
+
+    EXPECT_EQ(test_support::layoutDocument(layout, readLayoutDocument(document, layout)), document);
 }
 
 TEST(LayoutReader, RefusesADocumentWithADtd) {

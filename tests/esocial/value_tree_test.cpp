@@ -45,6 +45,25 @@ TEST(ValueTree, HoldsAValueOnlyWhenSomethingIsSaid) {
     EXPECT_TRUE(body.holdsValue());
 }
 
+TEST(ValueTree, AValueReadFromADocumentKeepsItsTextUntilItIsChanged) {
+    ValueGroup body;
+    body.setRead("ideEvento/verProc", std::string("Folha  1.0"), "Folha  1.0")
+        .setRead("vrBcCp13", Decimal(), "0");
+    // An empty element that was there is still there.
+    ValueGroup empty;
+    empty.setRead("vazio", std::string(), "");
+    EXPECT_TRUE(empty.holdsValue());
+
+    body.set("ideEvento/verProc", std::string("Folha  1.0"));
+    body.set("vrBcCp13", Decimal::fromText("12.5"));
+
+    ASSERT_NE(body.documentText("ideEvento/verProc"), nullptr);
+    EXPECT_EQ(*body.documentText("ideEvento/verProc"), "Folha  1.0");
+    EXPECT_EQ(body.documentText("vrBcCp13"), nullptr);
+    EXPECT_EQ(body.value("vrBcCp13"), FieldValue(Decimal::fromText("12.5")));
+    EXPECT_EQ(body.documentText("ausente"), nullptr);
+}
+
 TEST(ValueTree, ATagIsEitherAGroupOrAValue) {
     ValueGroup body;
     body.set("cpfTrab", "12345678901");

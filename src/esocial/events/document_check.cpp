@@ -1,6 +1,7 @@
 #include "esocial/events/document_check.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "esocial/events/document_text.h"
 #include "esocial/esocial_exception.h"
@@ -38,8 +39,11 @@ std::string rewritten(TeSocialComponent& component, TeSocialEvento& event,
                       const std::string& document) {
     event.TextoXML = document;
     event.Id = documentId(document);
-    if (!event.ReadDocument()) {
-        throw EeSocialException("O documento não pôde ser lido no leiaute do evento.");
+    try {
+        event.ReadContent();
+    } catch (const std::exception& error) {
+        throw EeSocialException("O documento não pôde ser lido no leiaute do evento:\r\n" +
+                                std::string(error.what()));
     }
     matchSettingsToDocument(component, document, event);
     event.GenerateXml();
@@ -92,8 +96,16 @@ std::vector<DocumentCheckResult> checkDocuments(TeSocialComponent& component,
         try {
             const DocumentFacts facts = documentFacts(document);
             result.id = facts.id;
+            const std::optional<TVersaoeSocial> ownVersion = facts.version();
             const TVersaoeSocial version =
-                options.version.value_or(facts.version().value_or(configuration.Geral.VersaoDF));
+                options.version.value_or(ownVersion.value_or(configuration.Geral.VersaoDF));
+            if (ownVersion && *ownVersion != version) {
+                // Checking or rewriting it under another version would silently convert it.
+                result.message = "Documento no leiaute " + std::string(versionName(*ownVersion)) +
+                                 ", não no leiaute pedido " + std::string(versionName(version)) +
+                                 ": a versão de um documento não é convertida.";
+                continue;
+            }
             configuration.Geral.VersaoDF = version;
             result.kind = recognizeDocument(facts, version);
             if (result.kind == TTipoEvento::teNaoIdentificado) {

@@ -10,8 +10,8 @@
 namespace esocial {
 
 struct DocumentCheckOptions {
-    // The layout version of every document; by default each document's own, read from its
-    // namespace.
+    // The layout version the documents are in; by default each document's own, read from its
+    // namespace. A document whose namespace names another version is refused, not converted.
     std::optional<TVersaoeSocial> version;
     // The schema package (one folder per layout version) or the folder of one version.
     std::string schemaRoot;

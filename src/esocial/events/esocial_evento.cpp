@@ -1,5 +1,6 @@
 #include "esocial/events/esocial_evento.h"
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -22,6 +23,9 @@ std::string eventNamespace(const EventKindInfo& info, TVersaoeSocial version) {
     return std::string(namespaceRoot) + std::string(info.rootElement) + "/" +
            std::string(versionTag(version));
 }
+
+// The identification groups every event starts with, held by typed members.
+constexpr std::array<std::string_view, 2> headerGroups{"ideEvento", "ideEmpregador"};
 
 std::string tpAmbCode(TAmbiente ambiente) { return ambiente == TAmbiente::taProducao ? "1" : "2"; }
 
@@ -165,6 +169,9 @@ void TeSocialEvento::readBody(ValueGroup content) { body_ = std::move(content); 
 ValueGroup TeSocialEvento::documentContent(TVersaoeSocial version) const {
     ValueGroup content;
     writeBody(content);
+    for (std::string_view name : headerGroups) {
+        if (const ValueGroup* read = documentHeader_.findGroup(name)) content.group(name) = *read;
+    }
     writeIdeEvento(content.group("ideEvento"), version);
     ValueGroup& employer = content.group("ideEmpregador");
     employer.set("tpInsc", tpInscCode(ideEmpregador.tpInsc));
@@ -260,18 +267,25 @@ void TeSocialEvento::SaveToFile(const std::string& fileName) const {
     writeDocumentFile(std::filesystem::path(fileName).replace_extension(".xml").string(), TextoXML);
 }
 
-bool TeSocialEvento::ReadDocument() {
+void TeSocialEvento::ReadContent() {
     const TVersaoeSocial version = owner_.Configuracoes.Geral.VersaoDF;
+    ValueGroup content = readLayoutDocument(TextoXML, owner_.EventLayout(kind_, version));
+    readIdeEvento(content.group("ideEvento"));
+    const ValueGroup& employer = content.group("ideEmpregador");
+    ideEmpregador.tpInsc = enumFromCode<TpTpInsc>(employer.value("tpInsc"), tpInscCode, 6);
+    ideEmpregador.nrInsc = textOf(employer.value("nrInsc"));
+    if (Id.empty()) Id = documentId(TextoXML);
+    documentHeader_ = ValueGroup();
+    for (std::string_view name : headerGroups) {
+        documentHeader_.group(name) = *content.findGroup(name);
+        content.remove(name);
+    }
+    readBody(std::move(content));
+}
+
+bool TeSocialEvento::ReadDocument() {
     try {
-        ValueGroup content = readLayoutDocument(TextoXML, owner_.EventLayout(kind_, version));
-        readIdeEvento(content.group("ideEvento"));
-        const ValueGroup& employer = content.group("ideEmpregador");
-        ideEmpregador.tpInsc = enumFromCode<TpTpInsc>(employer.value("tpInsc"), tpInscCode, 6);
-        ideEmpregador.nrInsc = textOf(employer.value("nrInsc"));
-        if (Id.empty()) Id = documentId(TextoXML);
-        content.remove("ideEvento");
-        content.remove("ideEmpregador");
-        readBody(std::move(content));
+        ReadContent();
         return true;
     } catch (const std::exception&) {
         return false;

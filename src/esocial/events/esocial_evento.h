@@ -58,7 +58,11 @@ public:
     // Writes TextoXML to the file name with its extension replaced by ".xml".
     void SaveToFile(const std::string& fileName) const;
 
-    // Fills the event's content from TextoXML; false when the document cannot be read.
+    // Fills the event's content from TextoXML, each value kept as the document wrote it, so that
+    // generating again writes what was read. Throws EeSocialException saying why the document
+    // cannot be read, such as an element the layout of the configured version lacks.
+    void ReadContent();
+    // ReadContent; false when the document cannot be read.
     bool ReadDocument();
 
 protected:
@@ -80,6 +84,9 @@ private:
     TeSocialComponent& owner_;
     TTipoEvento kind_;
     ValueGroup body_;
+    // The ideEvento and ideEmpregador groups of a document read back, with what the typed groups
+    // do not hold (a receipt number, ideResp); the typed values are written over them.
+    ValueGroup documentHeader_;
     TGerador gerador_;
 };
 

@@ -86,6 +86,12 @@ FieldText makeFieldText(FieldKind kind, const FieldValue& value, int minLength, 
             std::string text = dateTimeTextOf(value);
             return {text, text.empty()};
         }
+        case ValueKind::Code: {
+            std::string text = std::holds_alternative<std::int64_t>(value)
+                                   ? leftPadded(plainText(value), minLength)
+                                   : plainText(value);
+            return {text, text.empty()};
+        }
         case ValueKind::Text:
             break;
     }

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "esocial/layout/field_text.h"
 #include "esocial/layout/text_filter.h"
 
 namespace esocial {
@@ -50,6 +49,17 @@ std::string sizeMessage(const FieldText& field, int minLength, int maxLength) {
     return message;
 }
 
+struct TextLengths {
+    int minimum;
+    int maximum;
+};
+
+// Lengths of decimals count digits; the written text also holds the point.
+TextLengths textLengths(FieldKind kind, int minLength, int maxLength) {
+    if (kind.value != ValueKind::Decimal) return {minLength, maxLength};
+    return {minLength + 1, maxLength == noLengthLimit ? maxLength : maxLength + 1};
+}
+
 }  // namespace
 
 TGerador::TGerador(TGeradorOpcoes opcoes) : opcoes_(std::move(opcoes)) {}
@@ -79,25 +89,37 @@ void TGerador::OpenGroup(std::string_view groupText) {
     openGroups_.emplace_back(groupText);
 }
 
-std::optional<std::string> TGerador::checkedText(FieldKind kind, std::string_view identifier,
-                                                 std::string_view tag, int minLength, int maxLength,
-                                                 int occurrence, const FieldValue& value,
-                                                 std::string_view description) {
-    if (occurrence < 0) return std::nullopt;
-    if (kind.value == ValueKind::Decimal) {
-        // Lengths of decimals count digits; the written text also holds the point.
-        minLength += 1;
-        if (maxLength != noLengthLimit) maxLength += 1;
-    }
-    const bool required = occurrence >= occurrenceRequired;
-    const FieldText field = makeFieldText(kind, value, minLength, required);
+void TGerador::checkSize(std::string_view identifier, std::string_view tag,
+                         std::string_view description, const FieldText& field, int minLength,
+                         int maxLength, bool required) {
     if (required && field.empty && minLength > 0) {
         AddAlert(identifier, tag, description, "Nenhum valor informado");
     } else {
         AddAlert(identifier, tag, description, sizeMessage(field, minLength, maxLength));
     }
+}
+
+std::optional<std::string> TGerador::checkedText(FieldKind kind, std::string_view identifier,
+                                                 std::string_view tag, int minLength, int maxLength,
+                                                 int occurrence, const FieldValue& value,
+                                                 std::string_view description) {
+    if (occurrence < 0) return std::nullopt;
+    const TextLengths lengths = textLengths(kind, minLength, maxLength);
+    const bool required = occurrence >= occurrenceRequired;
+    const FieldText field = makeFieldText(kind, value, lengths.minimum, required);
+    checkSize(identifier, tag, description, field, lengths.minimum, lengths.maximum, required);
     if (field.empty) return required ? std::optional<std::string>("") : std::nullopt;
     return filterText(field.text, {opcoes_.RetirarAcentos, opcoes_.RetirarEspacos});
+}
+
+void TGerador::writeElement(std::string_view tag, std::string_view text) {
+    const std::string name(tag);
+    if (text.empty()) {
+        writeLine(opcoes_.TagVaziaNoFormatoResumido ? "<" + name + "/>"
+                                                    : "<" + name + "></" + name + ">");
+    } else {
+        writeLine("<" + name + ">" + std::string(text) + "</" + name + ">");
+    }
 }
 
 void TGerador::WriteField(FieldKind kind, std::string_view identifier, std::string_view tag,
@@ -105,14 +127,7 @@ void TGerador::WriteField(FieldKind kind, std::string_view identifier, std::stri
                           std::string_view description) {
     const auto text =
         checkedText(kind, identifier, tag, minLength, maxLength, occurrence, value, description);
-    if (!text) return;
-    const std::string name(tag);
-    if (text->empty()) {
-        writeLine(opcoes_.TagVaziaNoFormatoResumido ? "<" + name + "/>"
-                                                    : "<" + name + "></" + name + ">");
-    } else {
-        writeLine("<" + name + ">" + *text + "</" + name + ">");
-    }
+    if (text) writeElement(tag, *text);
 }
 
 std::string TGerador::AttributeText(FieldKind kind, std::string_view tag, int minLength,
@@ -121,6 +136,28 @@ std::string TGerador::AttributeText(FieldKind kind, std::string_view tag, int mi
     const auto text =
         checkedText(kind, {}, tag, minLength, maxLength, occurrence, value, description);
     return text ? " " + std::string(tag) + "=\"" + *text + "\"" : std::string();
+}
+
+std::string TGerador::checkedDocumentText(FieldKind kind, std::string_view tag, int minLength,
+                                          int maxLength, std::string_view text,
+                                          std::string_view description) {
+    const TextLengths lengths = textLengths(kind, minLength, maxLength);
+    checkSize({}, tag, description, {std::string(text), text.empty()}, lengths.minimum,
+              lengths.maximum, true);
+    return escapeXml(text);
+}
+
+void TGerador::WriteDocumentField(FieldKind kind, std::string_view tag, int minLength,
+                                  int maxLength, std::string_view text,
+                                  std::string_view description) {
+    writeElement(tag, checkedDocumentText(kind, tag, minLength, maxLength, text, description));
+}
+
+std::string TGerador::DocumentAttributeText(FieldKind kind, std::string_view tag, int minLength,
+                                            int maxLength, std::string_view text,
+                                            std::string_view description) {
+    return " " + std::string(tag) + "=\"" +
+           checkedDocumentText(kind, tag, minLength, maxLength, text, description) + "\"";
 }
 
 void TGerador::AddAlert(std::string_view identifier, std::string_view tag,

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "esocial/layout/field_text.h"
 #include "esocial/model/field_value.h"
 
 namespace esocial {
@@ -54,6 +55,14 @@ class TGerador {
                               int occurrence, const FieldValue& value,
                               std::string_view description = {});
 
+    // A field as it stood in a document read back: its text only XML-escaped, never filtered,
+    // and written even when empty or 0, since it was there. The size checks still run.
+    void WriteDocumentField(FieldKind kind, std::string_view tag, int minLength, int maxLength,
+                            std::string_view text, std::string_view description = {});
+    std::string DocumentAttributeText(FieldKind kind, std::string_view tag, int minLength,
+                                      int maxLength, std::string_view text,
+                                      std::string_view description = {});
+
     // Appends one line formatted by FormatoAlerta, unless the message is blank.
     void AddAlert(std::string_view identifier, std::string_view tag, std::string_view description,
                   std::string_view message);
@@ -73,6 +82,13 @@ class TGerador {
                                            std::string_view tag, int minLength, int maxLength,
                                            int occurrence, const FieldValue& value,
                                            std::string_view description);
+    // The checks of a document's text; the text escaped.
+    std::string checkedDocumentText(FieldKind kind, std::string_view tag, int minLength,
+                                    int maxLength, std::string_view text,
+                                    std::string_view description);
+    void checkSize(std::string_view identifier, std::string_view tag, std::string_view description,
+                   const FieldText& field, int minLength, int maxLength, bool required);
+    void writeElement(std::string_view tag, std::string_view text);
     void writeLine(std::string_view element);
 
     TGeradorOpcoes opcoes_;

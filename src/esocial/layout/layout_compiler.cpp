@@ -78,12 +78,14 @@ struct SimpleFacts {
     int fractionDigits = 0;
     int minLength = 0;
     int maxLength = noLengthLimit;
+    bool enumerated = false;  // a list of codes, even over a numeric base
 
     void narrow(int minimum, int maximum) {
         minLength = std::max(minLength, minimum);
         maxLength = std::min(maxLength, maximum);
     }
     FieldKind kind() const {
+        if (enumerated) return FieldKind::code();
         switch (base) {
             case Base::Integer:
                 return FieldKind::integer();
@@ -411,6 +413,8 @@ class SchemaCompiler {
                 facts.narrow(0, number);
             } else if (isXsd(facet, "fractionDigits")) {
                 facts.fractionDigits = number;
+            } else if (isXsd(facet, "enumeration")) {
+                facts.enumerated = true;
             } else if (isXsd(facet, "pattern")) {
                 // The patterns of one restriction are alternatives.
                 const auto range = patternLength(value);

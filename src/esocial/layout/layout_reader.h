@@ -10,9 +10,11 @@
 namespace esocial {
 
 // Fills values from an element of a parsed document, the inverse of writeLayoutContent: its
-// attributes and child elements that the layout declares, each simple value converted by its
-// layout kind (text that does not fit the kind is kept as text). Anything else, such as the
-// signature, is skipped.
+// attributes and child elements, each simple value converted by its layout kind (text that does
+// not fit the kind is kept as text) and kept with the text it had, so that it is written back
+// as it stood. The signature and attributes of other namespaces are skipped; any other element
+// or attribute the layout does not declare throws EeSocialException naming its path, since
+// dropping it would change what the document says.
 void readLayoutContent(const LayoutNode& element, const xmlNode& xmlElement, ValueGroup& values);
 
 // The content of the layout's root element in an event document. The document is parsed without

@@ -40,7 +40,8 @@ bool holdsLayoutValue(const LayoutNode& node, const ValueGroup& values);
 bool childHoldsValue(const LayoutNode& child, const ValueGroup& values) {
     switch (child.kind) {
         case NodeKind::Field:
-            return holdsValue(values.value(child.name));
+            return values.documentText(child.name) != nullptr ||
+                   holdsValue(values.value(child.name));
         case NodeKind::Choice:
             return std::ranges::any_of(child.children, [&](const LayoutNode& alternative) {
                 return childHoldsValue(alternative, values);
@@ -77,8 +78,14 @@ void writeGroupItems(const LayoutNode& node, const std::vector<ValueGroup>& item
 void writeChild(const LayoutNode& child, const ValueGroup& values, TGerador& gerador) {
     switch (child.kind) {
         case NodeKind::Field:
-            gerador.WriteField(child.field, {}, child.name, child.minLength, child.maxLength,
-                               occurrenceOf(child), values.value(child.name), child.description);
+            if (const std::string* read = values.documentText(child.name)) {
+                gerador.WriteDocumentField(child.field, child.name, child.minLength,
+                                           child.maxLength, *read, child.description);
+            } else {
+                gerador.WriteField(child.field, {}, child.name, child.minLength, child.maxLength,
+                                   occurrenceOf(child), values.value(child.name),
+                                   child.description);
+            }
             return;
         case NodeKind::Choice:
             for (const LayoutNode& alternative : child.children) {
@@ -102,9 +109,14 @@ void writeLayoutContent(const LayoutNode& element, const ValueGroup& values, TGe
 void writeLayoutElement(const LayoutNode& element, const ValueGroup& values, TGerador& gerador) {
     std::string startTag = element.name;
     for (const LayoutNode& attribute : element.attributes) {
-        startTag += gerador.AttributeText(attribute.field, attribute.name, attribute.minLength,
-                                          attribute.maxLength, occurrenceOf(attribute),
-                                          values.value(attribute.name), attribute.description);
+        const std::string* read = values.documentText(attribute.name);
+        startTag +=
+            read ? gerador.DocumentAttributeText(attribute.field, attribute.name,
+                                                 attribute.minLength, attribute.maxLength, *read,
+                                                 attribute.description)
+                 : gerador.AttributeText(attribute.field, attribute.name, attribute.minLength,
+                                         attribute.maxLength, occurrenceOf(attribute),
+                                         values.value(attribute.name), attribute.description);
     }
     gerador.OpenGroup(startTag);
     writeLayoutContent(element, values, gerador);

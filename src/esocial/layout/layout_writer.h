@@ -15,7 +15,8 @@ namespace esocial {
 // rule (required when minOccurs >= 1); a child group when something in it holds a value, and a
 // required one also when nothing does, so that alerts and validation name what is missing; of
 // a choice, the alternative that holds values; every item of a repeated group, checking its
-// maxOccurs. Values the layout does not declare are not written.
+// maxOccurs. A value read from a document is written back as the text it had there, present
+// even when empty or 0. Values the layout does not declare are not written.
 void writeLayoutContent(const LayoutNode& element, const ValueGroup& values, TGerador& gerador);
 
 // Writes a whole element: its start tag with its attributes (from the values of the same

@@ -61,33 +61,6 @@ std::string withoutAccents(std::string_view text) {
     return plain;
 }
 
-std::string escaped(std::string_view text) {
-    std::string result;
-    result.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                result += "&amp;";
-                break;
-            case '<':
-                result += "&lt;";
-                break;
-            case '>':
-                result += "&gt;";
-                break;
-            case '"':
-                result += "&quot;";
-                break;
-            case '\'':
-                result += "&#39;";
-                break;
-            default:
-                result += c;
-        }
-    }
-    return result;
-}
-
 std::string withSingleBlanks(std::string_view text) {
     std::string result;
     result.reserve(text.size());
@@ -122,9 +95,36 @@ std::size_t characterCount(std::string_view text) {
     return count;
 }
 
+std::string escapeXml(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+            case '&':
+                result += "&amp;";
+                break;
+            case '<':
+                result += "&lt;";
+                break;
+            case '>':
+                result += "&gt;";
+                break;
+            case '"':
+                result += "&quot;";
+                break;
+            case '\'':
+                result += "&#39;";
+                break;
+            default:
+                result += c;
+        }
+    }
+    return result;
+}
+
 std::string filterText(std::string_view text, const TextFilterOptions& options) {
     std::string result = options.retirarAcentos ? withoutAccents(text) : std::string(text);
-    result = escaped(result);
+    result = escapeXml(result);
     if (options.retirarEspacos) result = withSingleBlanks(result);
     // Line breaks are removed only from text that says something; a text of blanks and line
     // breaks is left to the trimming below.

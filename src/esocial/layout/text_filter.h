@@ -16,6 +16,10 @@ struct TextFilterOptions {
 // escaping, blank collapsing, line breaks removed, leading and trailing blanks removed.
 std::string filterText(std::string_view text, const TextFilterOptions& options);
 
+// The text with the characters XML gives a meaning to (& < > " ') written as references, for
+// element and attribute content.
+std::string escapeXml(std::string_view text);
+
 // The text without leading and trailing blanks, tabs and line breaks.
 std::string_view trimBlanks(std::string_view text);
 

@@ -109,6 +109,7 @@ FieldValue fieldValueFromText(std::string_view text, FieldKind kind) {
         case ValueKind::DateTime:
             return orText(parseDateTime(text));
         case ValueKind::Text:
+        case ValueKind::Code:
             break;
     }
     return std::string(text);

@@ -12,8 +12,9 @@
 
 namespace esocial {
 
-// The kinds of simple value a document element holds.
-enum class ValueKind { Text, Integer, Decimal, Date, DateTime };
+// The kinds of simple value a document element holds. A code is a value out of a list (an
+// enumeration of its schema type): written as it is, "0" included, whatever its base type.
+enum class ValueKind { Text, Code, Integer, Decimal, Date, DateTime };
 
 // How a field is written: its kind and, for decimals, its number of places.
 struct FieldKind {
@@ -21,6 +22,7 @@ struct FieldKind {
     int decimalPlaces = 0;
 
     static constexpr FieldKind text() { return {ValueKind::Text, 0}; }
+    static constexpr FieldKind code() { return {ValueKind::Code, 0}; }
     static constexpr FieldKind integer() { return {ValueKind::Integer, 0}; }
     static constexpr FieldKind decimal(int places) { return {ValueKind::Decimal, places}; }
     static constexpr FieldKind date() { return {ValueKind::Date, 0}; }
@@ -50,8 +52,8 @@ std::optional<DateTime> parseDateTime(std::string_view text);
 // A whole number in decimal, with an optional sign; nothing else.
 std::optional<std::int64_t> parseInteger(std::string_view text);
 
-// The value of a field read from a document, converted by its kind; text that does not fit the
-// kind is kept as text, so nothing read is lost.
+// The value of a field read from a document, converted by its kind; codes, and text that does
+// not fit the kind, are kept as text, so nothing read is lost.
 FieldValue fieldValueFromText(std::string_view text, FieldKind kind);
 
 }  // namespace esocial

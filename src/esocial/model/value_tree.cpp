@@ -1,5 +1,7 @@
 #include "esocial/model/value_tree.h"
 
+#include <algorithm>
+
 #include "esocial/esocial_exception.h"
 
 namespace esocial {
@@ -44,7 +46,7 @@ ValueGroup::Entry& ValueGroup::entry(std::string_view name, bool isGroup) {
         }
         return existing;
     }
-    return entries_.emplace_back(Entry{std::string(name), {}, {}, isGroup});
+    return entries_.emplace_back(Entry{std::string(name), {}, {}, isGroup, std::nullopt});
 }
 
 ValueGroup& ValueGroup::createParentOf(std::string_view path, std::string_view& leaf) {
@@ -89,15 +91,37 @@ ValueGroup& ValueGroup::add(std::string_view path) {
 
 ValueGroup& ValueGroup::set(std::string_view path, FieldValue value) {
     std::string_view name;
-    createParentOf(path, name).entry(name, false).value = std::move(value);
+    Entry& target = createParentOf(path, name).entry(name, false);
+    if (target.value != value) {
+        target.value = std::move(value);
+        target.documentText.reset();
+    }
     return *this;
 }
 
-const FieldValue& ValueGroup::value(std::string_view path) const {
+ValueGroup& ValueGroup::setRead(std::string_view path, FieldValue value, std::string documentText) {
+    std::string_view name;
+    Entry& target = createParentOf(path, name).entry(name, false);
+    target.value = std::move(value);
+    target.documentText = std::move(documentText);
+    return *this;
+}
+
+const ValueGroup::Entry* ValueGroup::findValue(std::string_view path) const {
     std::string_view name;
     const ValueGroup* parent = parentOf(path, name);
     const Entry* found = parent ? parent->find(name) : nullptr;
-    return found && !found->isGroup ? found->value : unsetValue;
+    return found && !found->isGroup ? found : nullptr;
+}
+
+const FieldValue& ValueGroup::value(std::string_view path) const {
+    const Entry* found = findValue(path);
+    return found ? found->value : unsetValue;
+}
+
+const std::string* ValueGroup::documentText(std::string_view path) const {
+    const Entry* found = findValue(path);
+    return found && found->documentText ? &*found->documentText : nullptr;
 }
 
 const std::vector<ValueGroup>& ValueGroup::items(std::string_view path) const {
@@ -112,14 +136,13 @@ const ValueGroup* ValueGroup::findGroup(std::string_view path) const {
     return found.empty() ? nullptr : &found.front();
 }
 
+bool ValueGroup::Entry::holdsValue() const {
+    if (!isGroup) return documentText.has_value() || esocial::holdsValue(value);
+    return std::ranges::any_of(items, [](const ValueGroup& item) { return item.holdsValue(); });
+}
+
 bool ValueGroup::holdsValue() const {
-    for (const Entry& child : entries_) {
-        if (!child.isGroup && esocial::holdsValue(child.value)) return true;
-        for (const ValueGroup& item : child.items) {
-            if (item.holdsValue()) return true;
-        }
-    }
-    return false;
+    return std::ranges::any_of(entries_, [](const Entry& child) { return child.holdsValue(); });
 }
 
 void ValueGroup::forEachValuePath(const std::function<void(const std::string&)>& visit) const {
