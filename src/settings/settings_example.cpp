@@ -100,7 +100,7 @@ std::vector<ExampleSection> exampleSections(const std::string& programFolder) {
           {"FormatoAlerta", "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.",
            "Formato dos alertas de preenchimento dos eventos (%TAGNIVEL%, %ID%, %TAG%, "
            "%DESCRICAO%, %MSG%). Sem a chave: o valor abaixo."},
-          {"VersaoDF", "6",
+          {"VersaoDF", std::to_string(static_cast<int>(exampleVersion)),
            optionComment("Versão do leiaute dos eventos", OptionList::VersaoDF,
                          "Aceita também o nome, por exemplo VersaoDF=veS01_02_00.")},
           {"RetirarAcentos", "1",
