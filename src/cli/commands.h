@@ -26,5 +26,6 @@ int runIdentifiersCommand(const std::vector<std::string>& arguments,
                           const CommandContext& context);
 int runDownloadCommand(const std::vector<std::string>& arguments, const CommandContext& context);
 int runAnswerCommand(const std::vector<std::string>& arguments, const CommandContext& context);
+int runSettingsCommand(const std::vector<std::string>& arguments, const CommandContext& context);
 
 }  // namespace cli

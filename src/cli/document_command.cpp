@@ -6,8 +6,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "cli/certificate_option.h"
 #include "cli/commands.h"
-#include "cli/options.h"
 #include "esocial/events/document_check.h"
 #include "esocial/events/event_files.h"
 #include "esocial/events/text_encoding.h"
@@ -16,8 +16,9 @@
 namespace cli {
 
 int runDocumentCommand(const std::vector<std::string>& arguments, const CommandContext& context) {
-    Options options(arguments, {"--versao", "--schemas", "--certificado", "--senha-arquivo", "--saida"},
-                    {"--regerar"});
+    std::set<std::string> valued{"--versao", "--schemas", "--saida"};
+    valued.insert(certificateOptions.begin(), certificateOptions.end());
+    Options options(arguments, valued, {"--regerar"});
     if (options.positional().size() != 1) {
         throw std::runtime_error("informe um arquivo XML: esocial-cli documento <arquivo.xml>");
     }
@@ -33,12 +34,7 @@ int runDocumentCommand(const std::vector<std::string>& arguments, const CommandC
     if (const auto version = options.value("--versao")) {
         check.version = esocial::versionFromName(*version);
     }
-    if (const auto certificate = options.value("--certificado")) {
-        // A certificate file given here is read and used by OpenSSL.
-        component.Configuracoes.Geral.setSSLLib(esocial::TSSLLib::libOpenSSL);
-        component.Configuracoes.Certificados.ArquivoPFX = *certificate;
-        component.Configuracoes.Certificados.Senha = readPassword(options.value("--senha-arquivo"));
-    }
+    useCertificateOption(options, component);
     const std::string output = options.value("--saida").value_or(".");
 
     const auto results =

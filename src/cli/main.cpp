@@ -42,7 +42,7 @@ constexpr Command commands[] = {
 "
      "      documento de versão diferente de --versao é recusado"},
     {"lote-enviar", cli::runSendBatchCommand,
-     "lote-enviar <grupo> <arquivo.xml>...\n"
+     "lote-enviar <grupo> <arquivo.xml>... [--certificado A1.pfx --senha-arquivo ARQUIVO|-]\n"
      "      assina o que não estiver assinado, valida e envia os eventos num lote do grupo\n"
      "      (1 tabelas e iniciais, 2 não periódicos, 3 periódicos); mostra o retorno e o protocolo"},
     {"lote-consultar", cli::runConsultBatchCommand,
@@ -58,6 +58,11 @@ constexpr Command commands[] = {
     {"download", cli::runDownloadCommand,
      "download --id ID | --recibo RECIBO [--inscricao N]\n"
      "      baixa um evento enviado, pelo identificador ou pelo número do recibo"},
+    {"configuracao", cli::runSettingsCommand,
+     "configuracao --exemplo | --senha-certificado ARQUIVO|-\n"
+     "      --exemplo escreve na saída padrão um esocial.ini de exemplo, com todas as chaves\n"
+     "      comentadas; --senha-certificado grava no esocial.ini a senha do certificado, cifrada,\n"
+     "      lida do arquivo ou, com -, da entrada padrão"},
     {"resposta", cli::runAnswerCommand,
      "resposta <retorno.xml>\n"
      "      mostra o que um retorno salvo dos serviços do eSocial (envio, consulta do lote,\n"

@@ -4,6 +4,8 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "cli/hidden_input.h"
+
 namespace cli {
 
 Options::Options(const std::vector<std::string>& arguments, std::set<std::string> valued,
@@ -38,7 +40,7 @@ std::string readPassword(const std::optional<std::string>& file) {
         std::getline(input, password);
     } else {
         std::cerr << "Senha do certificado: " << std::flush;
-        std::getline(std::cin, password);
+        password = readHiddenLine();
     }
     if (!password.empty() && password.back() == '\r') password.pop_back();
     return password;

@@ -27,8 +27,9 @@ private:
     std::vector<std::string> positional_;
 };
 
-// A password from a file (its first line) or, for "-" or no file, from standard input; never
-// from the command line, where other users of the machine could see it.
+// A password from a file (its first line) or, for "-" or no file, from standard input, not
+// shown while it is typed; never from the command line, where other users of the machine could
+// see it.
 std::string readPassword(const std::optional<std::string>& file);
 
 }  // namespace cli

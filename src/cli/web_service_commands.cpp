@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "cli/batch_exit_status.h"
+#include "cli/certificate_option.h"
 #include "cli/commands.h"
-#include "cli/options.h"
 #include "esocial/model/field_value.h"
 #include "esocial/events/text_encoding.h"
 #include "shell/application.h"
@@ -69,21 +69,26 @@ private:
 }  // namespace
 
 int runSendBatchCommand(const std::vector<std::string>& arguments, const CommandContext& context) {
-    if (arguments.size() < 2) {
+    const Options options(arguments, certificateOptions, {});
+    const auto& positional = options.positional();
+    if (positional.size() < 2) {
         throw std::runtime_error("informe o grupo e os arquivos: esocial-cli lote-enviar <grupo> <arquivo.xml>...");
     }
-    const int grupo = std::stoi(arguments[0]);
-    if (grupo < 1 || grupo > 3) throw std::runtime_error("grupo inválido: use 1, 2 ou 3");
+    const std::string& grupoText = positional[0];
+    if (grupoText != "1" && grupoText != "2" && grupoText != "3") {
+        throw std::runtime_error("grupo inválido: use 1, 2 ou 3");
+    }
     WebServiceRun run(context);
+    useCertificateOption(options, run.component());
     TEventos& eventos = run.component().Eventos();
-    for (std::size_t i = 1; i < arguments.size(); ++i) {
+    for (std::size_t i = 1; i < positional.size(); ++i) {
         // Unsigned documents are signed and validated as they are loaded.
-        if (!eventos.LoadFromText(esocial::readDocumentFile(arguments[i]))) {
-            throw std::runtime_error("Nenhum evento do eSocial encontrado em " + arguments[i]);
+        if (!eventos.LoadFromText(esocial::readDocumentFile(positional[i]))) {
+            throw std::runtime_error("Nenhum evento do eSocial encontrado em " + positional[i]);
         }
     }
     eventos.ValidateAll();
-    run.component().SendBatch(grupo);
+    run.component().SendBatch(grupoText.front() - '0');
     const TRetEnvioLote& retorno = run.component().WebServices().EnvioLote.RetEnvioLote();
     printLine("Eventos", std::to_string(run.component().WebServices().EnvioLote.Lote.Items.size()));
     printStatus(retorno.status);

@@ -6,6 +6,7 @@
 
 #include "esocial/esocial_exception.h"
 #include "esocial/layout/layout_writer.h"
+#include "esocial/model/inscription.h"
 
 namespace esocial {
 
@@ -95,8 +96,7 @@ const XmlSigner& TeSocialComponent::Signer() {
 std::string TeSocialComponent::EventFilesFolder(const Date& date) {
     const std::string& employer = Configuracoes.Geral.IdEmpregador;
     std::string certificateCnpj;
-    if (Configuracoes.Arquivos.SepararPorCNPJ &&
-        employer.find_first_of("0123456789") == std::string::npos) {
+    if (Configuracoes.Arquivos.SepararPorCNPJ && inscriptionCharacters(employer).empty()) {
         try {
             certificateCnpj = Certificate()->certificate().cnpj();
         } catch (const EeSocialException&) {
@@ -179,6 +179,7 @@ TransportSettings transportSettings(const TWebServicesConfeSocial& webServices) 
     TransportSettings settings;
     settings.sslType = webServices.SSLType;
     settings.timeoutMilliseconds = webServices.TimeOut;
+    settings.maxAnswerMegabytes = webServices.TamanhoMaximoResposta;
     settings.caFile = webServices.ArquivoCA;
     settings.proxyHost = webServices.ProxyHost;
     settings.proxyPort = webServices.ProxyPort;

@@ -43,10 +43,14 @@ IniFile IniFile::load(const std::filesystem::path& file) {
     std::string section;
     for (std::string line; std::getline(input, line);) {
         line = trimmed(line);
-        if (line.empty() || line[0] == ';') continue;
+        if (line.empty()) continue;
+        if (line[0] == ';') {
+            ini.sectionNamed(section).entries.push_back({line, {}, true});
+            continue;
+        }
         if (line.front() == '[' && line.back() == ']') {
             section = line.substr(1, line.size() - 2);
-            if (!ini.findSection(section)) ini.sections_.push_back({section, {}});
+            ini.sectionNamed(section);
             continue;
         }
         const auto equals = line.find('=');
@@ -54,6 +58,12 @@ IniFile IniFile::load(const std::filesystem::path& file) {
         ini.writeString(section, trimmed(line.substr(0, equals)), line.substr(equals + 1));
     }
     return ini;
+}
+
+IniFile::Section& IniFile::sectionNamed(const std::string& name) {
+    if (Section* found = findSection(name)) return *found;
+    sections_.push_back({name, {}});
+    return sections_.back();
 }
 
 IniFile::Section* IniFile::findSection(const std::string& name) {
@@ -71,8 +81,8 @@ std::optional<std::string> IniFile::value(const std::string& section,
                                           const std::string& key) const {
     const Section* found = findSection(section);
     if (!found) return std::nullopt;
-    for (const auto& [name, value] : found->entries) {
-        if (sameName(name, key)) return value;
+    for (const Entry& entry : found->entries) {
+        if (!entry.comment && sameName(entry.key, key)) return entry.value;
     }
     return std::nullopt;
 }
@@ -98,18 +108,14 @@ void IniFile::writeString(const std::string& section, const std::string& key,
     if (value.find_first_of("\r\n") != std::string::npos) {
         throw std::invalid_argument("a setting cannot hold a line break: " + section + "/" + key);
     }
-    Section* found = findSection(section);
-    if (!found) {
-        sections_.push_back({section, {}});
-        found = &sections_.back();
-    }
-    for (auto& [name, held] : found->entries) {
-        if (sameName(name, key)) {
-            held = value;
+    Section& found = sectionNamed(section);
+    for (Entry& entry : found.entries) {
+        if (!entry.comment && sameName(entry.key, key)) {
+            entry.value = value;
             return;
         }
     }
-    found->entries.emplace_back(key, value);
+    found.entries.push_back({key, value});
 }
 
 void IniFile::writeInteger(const std::string& section, const std::string& key, int value) {
@@ -123,9 +129,14 @@ void IniFile::writeBool(const std::string& section, const std::string& key, bool
 std::string IniFile::text() const {
     std::ostringstream text;
     for (std::size_t i = 0; i < sections_.size(); ++i) {
+        const Section& section = sections_[i];
         if (i != 0) text << "\r\n";
-        text << "[" << sections_[i].name << "]\r\n";
-        for (const auto& [name, value] : sections_[i].entries) text << name << "=" << value << "\r\n";
+        if (!section.name.empty()) text << "[" << section.name << "]\r\n";
+        for (const Entry& entry : section.entries) {
+            text << entry.key;
+            if (!entry.comment) text << "=" << entry.value;
+            text << "\r\n";
+        }
     }
     return text.str();
 }

@@ -3,13 +3,14 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace settings {
 
 // A settings file of sections and keys ("[Section]" then "Key=Value" lines), kept in the order
-// they were read or written. Section and key names match in any letter case, as on Windows.
+// they were read or written, with its comment lines (";"), so a file changed by the program
+// keeps the explanations its reader wrote. Section and key names match in any letter case, as
+// on Windows.
 class IniFile {
 public:
     // Reads the file; a missing file reads as empty.
@@ -34,10 +35,16 @@ public:
     std::string text() const;
 
 private:
-    struct Section {
-        std::string name;
-        std::vector<std::pair<std::string, std::string>> entries;
+    struct Entry {
+        std::string key;  // the whole line of a comment
+        std::string value;
+        bool comment = false;
     };
+    struct Section {
+        std::string name;  // empty for the comments before the first section
+        std::vector<Entry> entries;
+    };
+    Section& sectionNamed(const std::string& name);
     Section* findSection(const std::string& name);
     const Section* findSection(const std::string& name) const;
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "esocial/model/configuracoes.h"
+
 namespace settings {
 
 // What the settings screen (tela_config) shows: one member per control, named after it. The
@@ -48,9 +50,10 @@ struct SettingsScreen {
     bool cbxSalvarSOAP = false;
     bool cbxAjustarAut = false;
     std::string edtAguardar = "0";
-    std::string edtTentativas = "5";
+    std::string edtTentativas = "5";  // attempts of a call that gets no answer at all
     std::string edtIntervalo = "0";
     int seTimeOut = 5000;
+    int seTamanhoMaximoResposta = esocial::defaultMaxAnswerMegabytes;  // of an answer, in MB
     int cbSSLType = 0;
     bool cbSSLTypeEnabled = false;
     std::string edtArquivoCA;  // PEM certificates trusted for the services besides the system's

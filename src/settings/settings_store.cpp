@@ -1,5 +1,6 @@
 #include "settings/settings_store.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -59,11 +60,15 @@ Enum option(int position) {
     return static_cast<Enum>(position);
 }
 
-// A position outside its list counts as missing.
+// The position in its list, or the name of the value ("VersaoDF=veS01_02_00"); a position
+// outside the list or an unknown name counts as missing.
 int readOption(const IniFile& ini, const char* section, const char* key, OptionList list) {
+    const auto& names = optionNames(list);
+    const std::string text = ini.readString(section, key, "");
+    const auto named = std::find(names.begin(), names.end(), text);
+    if (!text.empty() && named != names.end()) return static_cast<int>(named - names.begin());
     const int position = ini.readInteger(section, key, 0);
-    const auto count = static_cast<int>(optionNames(list).size());
-    return position >= 0 && position < count ? position : 0;
+    return position >= 0 && position < static_cast<int>(names.size()) ? position : 0;
 }
 
 template <typename Enum>
@@ -130,6 +135,8 @@ void readWebServiceAndProxy(const IniFile& ini, const SecretProtector& protector
     screen.edtTentativas = ini.readString(webService, "Tentativas", "5");
     screen.edtIntervalo = ini.readString(webService, "Intervalo", "0");
     screen.seTimeOut = ini.readInteger(webService, "TimeOut", 5000);
+    screen.seTamanhoMaximoResposta = ini.readInteger(webService, "TamanhoMaximoResposta",
+                                                     esocial::defaultMaxAnswerMegabytes);
     screen.cbSSLType = readOption(ini, webService, "SSLType", OptionList::SSLType);
     screen.edtArquivoCA = ini.readString(webService, "ArquivoCA", "");
     screen.edtUrlTesteHttps = ini.readString(webService, "UrlTesteHttps", defaultHttpsTestAddress);
@@ -159,6 +166,7 @@ void applyWebService(SettingsScreen& screen, TeSocialComponent& component) {
     applyNumber(screen.edtTentativas, configuration.Tentativas, wholeNumber);
     applyNumber(screen.edtIntervalo, configuration.IntervaloTentativas, milliseconds);
     configuration.TimeOut = screen.seTimeOut;
+    configuration.TamanhoMaximoResposta = screen.seTamanhoMaximoResposta;
     configuration.ProxyHost = screen.edtProxyHost;
     configuration.ProxyPort = screen.edtProxyPorta;
     configuration.ProxyUser = screen.edtProxyUser;
@@ -239,6 +247,7 @@ IniFile screenToIni(const SettingsScreen& screen, const SecretProtector& protect
     ini.writeString(webService, "Tentativas", screen.edtTentativas);
     ini.writeString(webService, "Intervalo", screen.edtIntervalo);
     ini.writeInteger(webService, "TimeOut", screen.seTimeOut);
+    ini.writeInteger(webService, "TamanhoMaximoResposta", screen.seTamanhoMaximoResposta);
     ini.writeInteger(webService, "SSLType", screen.cbSSLType);
     ini.writeString(webService, "ArquivoCA", screen.edtArquivoCA);
     ini.writeString(webService, "UrlTesteHttps", screen.edtUrlTesteHttps);
@@ -319,6 +328,12 @@ void SettingsStore::SaveSettings(const SettingsScreen& screen, payroll::PayrollS
     if (session != nullptr) {
         payroll::saveCompanyParameters(*session, companyCode, parametersOf(screen, protector));
     }
+}
+
+void SettingsStore::StoreCertificatePassword(std::string_view password) const {
+    IniFile ini = IniFile::load(location_.settingsFile);
+    ini.writeString(certificado, "Senha", protectorFor(ini, location_.keyFile).protect(password));
+    ini.save(location_.settingsFile);
 }
 
 payroll::CompanyParameters SettingsStore::companyParameters(const SettingsScreen& screen) const {

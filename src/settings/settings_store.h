@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "esocial/esocial_component.h"
 #include "payroll/company_parameters.h"
@@ -51,6 +52,10 @@ public:
     // ESOCIAL_PARAM (update, else insert), after the file is written.
     void SaveSettings(const SettingsScreen& screen, payroll::PayrollSession* session,
                       const std::string& companyCode) const;
+
+    // Stores the certificate password in the settings file, protected under the configured key,
+    // leaving the rest of the file as it is.
+    void StoreCertificatePassword(std::string_view password) const;
 
     // The company's parameters as the screen holds them (password protected), and the inverse.
     payroll::CompanyParameters companyParameters(const SettingsScreen& screen) const;

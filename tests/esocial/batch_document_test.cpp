@@ -35,10 +35,23 @@ INSTANTIATE_TEST_SUITE_P(
         DocumentsCase{"Empty", "", {}}),
     [](const auto& info) { return info.param.name; });
 
-TEST(BatchEventIdTest, TakesTheDigitsAfterTheFirstIdAttribute) {
-    EXPECT_EQ(batchEventId(signedEvent), "ID1123456780000002024030514070900001");
-    EXPECT_EQ(batchEventId(R"(<a Id="ID12"><b Id="ID34"/></a>)"), "ID1234");
-    EXPECT_EQ(batchEventId("<eSocial/>"), "ID");
+TEST(BatchEventIdTest, CopiesTheFirstIdAttributeAsItStands) {
+    const struct {
+        std::string document;
+        std::string id;
+    } cases[] = {
+        {signedEvent, "ID1123456780000002024030514070900001"},
+        {R"(<eSocial><evtInfoEmpregador Id="ID112ABC3450000002026071014070900042">)",
+         "ID112ABC3450000002026071014070900042"},
+        {"<eSocial><evtExclusao Id='ID1123456780000002024030514070900001'>",
+         "ID1123456780000002024030514070900001"},
+        {R"(<a Id="ID12"><b Id="ID34"/></a>)", "ID12"},
+        {"<eSocial/>", ""},
+    };
+    for (const auto& expected : cases) {
+        SCOPED_TRACE(expected.document);
+        EXPECT_EQ(batchEventId(expected.document), expected.id);
+    }
 }
 
 struct IdentificationCase {
@@ -84,7 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
                            "<tpInsc>2</tpInsc><nrInsc>12345678909</nrInsc>"},
         IdentificationCase{"CpfOfALegalEntityCut", "12345678909", TEmpregador::tePessoaJuridica,
                            "12345678000190", "<tpInsc>1</tpInsc><nrInsc>12345678</nrInsc>",
-                           "<tpInsc>1</tpInsc><nrInsc>12345678000190</nrInsc>"}),
+                           "<tpInsc>1</tpInsc><nrInsc>12345678000190</nrInsc>"},
+        IdentificationCase{"AlphanumericCnpj", "12ABC345000188", TEmpregador::tePessoaJuridica,
+                           "12ABC345000188", "<tpInsc>1</tpInsc><nrInsc>12ABC345</nrInsc>",
+                           "<tpInsc>1</tpInsc><nrInsc>12ABC345000188</nrInsc>"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(BatchTextTest, WrapsEachDocumentInAnEventoWithoutBlanksBetweenTags) {

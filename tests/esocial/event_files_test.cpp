@@ -58,6 +58,16 @@ TEST_F(EventFilesTest, AddsOneLevelPerSwitchedOnOption) {
               base + "eSocial/");
 }
 
+TEST_F(EventFilesTest, TheCnpjLevelKeepsTheLettersOfAnAlphanumericCnpj) {
+    TArquivosConfeSocial files("/program");
+    files.PatheSocial.set(base_.string());
+    files.SepararPorCNPJ = true;
+    EXPECT_EQ(EventFolderRule().folderFor(files, {2026, 7, 10}, "12.ABC.345/0001-88", ""),
+              base_.string() + "/12ABC345000188/");
+    EXPECT_EQ(EventFolderRule().folderFor(files, {2026, 7, 10}, "", "12ABC345000188"),
+              base_.string() + "/12ABC345000188/");
+}
+
 TEST_F(EventFilesTest, TheOptionsInForceAtTheFirstComputationStay) {
     TArquivosConfeSocial files("/program");
     files.PatheSocial.set(base_.string());
@@ -80,6 +90,11 @@ TEST(EventFilesSettings, DaysNeedMonths) {
 TEST_F(EventFilesTest, FilesAreNamedAfterTheIdAndWrittenWithCrLf) {
     EXPECT_EQ(eventFileName("ID1123456780000002024030514070900042", "S-2200", 0),
               "1123456780000002024030514070900042-S-2200-0");
+    // Two employers whose CNPJs differ only in letters never share a name.
+    EXPECT_EQ(eventFileName("ID112ABC3450000002026071014070900042", "S-1000", 1),
+              "112ABC3450000002026071014070900042-S-1000-1");
+    EXPECT_NE(eventFileName("ID112ABC3450000002026071014070900042", "S-1000", 1),
+              eventFileName("ID112XYZ3450000002026071014070900042", "S-1000", 1));
     fs::create_directories(base_);
     const auto path = (base_ / "doc.xml").string();
     writeDocumentFile(path, "<a>\n<b/>\r\n<c/>\r</a>");

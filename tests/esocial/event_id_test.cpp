@@ -25,6 +25,11 @@ TEST(MakeId, FollowsTheIdentifierRule) {
         {"12.345.678/0001-90", naturalPerson, 1, "ID2123456780001902024030514070900001"},
         {"12.345.678/0001-90", legalEntity, 1, "ID2123456000000002024030514070900001"},
         {"12345678000190", legalEntity, 123456, "ID1123456780000002024030514070912345"},
+        // The alphanumeric CNPJ keeps its letters, by its root or whole.
+        {"12ABC345000188", legalEntity, 42, "ID112ABC3450000002024030514070900042"},
+        {"12ABC345000188", naturalPerson, 42, "ID112ABC3450001882024030514070900042"},
+        {"12.ABC.345/0001-88", naturalPerson, 1, "ID212ABC3450001882024030514070900001"},
+        {"12ABC345", legalEntity, 7, "ID112ABC3450000002024030514070900007"},
     };
     for (const auto& expected : cases) {
         EXPECT_EQ(MakeId("", march5, expected.inscription, expected.sequence, expected.employer,

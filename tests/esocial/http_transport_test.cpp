@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -76,7 +77,9 @@ TEST_F(HttpTransportTest, AServerRefusesAClientCertificateOfAnotherAuthority) {
     TransportSettings wrongClient = settings();
     wrongClient.clientCertificate = client(strangers());
     const std::string message = postError(server.url(), wrongClient);
-    EXPECT_TRUE(message.starts_with("Falha na comunicação com " + server.url())) << message;
+    EXPECT_TRUE(
+        message.starts_with("O servidor " + server.url() + " recusou o certificado digital: "))
+        << message;
     EXPECT_TRUE(server.requests().empty());
 }
 
@@ -92,6 +95,76 @@ TEST_F(HttpTransportTest, GivesUpAfterTheTimeOut) {
     EXPECT_EQ(postError(server.url("/lento"), impatient),
               "Tempo limite de 300 ms esgotado aguardando a resposta de " + server.url("/lento"));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1200));
+}
+
+TEST_F(HttpTransportTest, OnlyAFailureWithoutAnswerMayBeTriedAgain) {
+    TlsTestServer slow(certificates(), TlsTestServer::ClientCertificate::Required,
+                       [](const test_support::ReceivedRequest&, httplib::Response& response) {
+                           std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+                           response.set_content("<tarde/>", "text/xml");
+                       });
+    TlsTestServer strict(certificates(), TlsTestServer::ClientCertificate::Required,
+                         test_support::answerWith("<ok/>"));
+    TransportSettings impatient = settings();
+    impatient.timeoutMilliseconds = 300;
+    TransportSettings stranger = settings();
+    stranger.clientCertificate = client(strangers());
+    EXPECT_THROW(transport.post(slow.url(), "<a/>", "urn:acao", impatient), EServiceNoAnswer);
+    EXPECT_THROW(transport.post("https://127.0.0.1:1/", "<a/>", "urn:acao", settings()),
+                 EServiceNoAnswer);
+    try {
+        transport.post(strict.url(), "<a/>", "urn:acao", stranger);
+        ADD_FAILURE() << "a stranger's certificate was taken";
+    } catch (const EServiceNoAnswer& error) {
+        ADD_FAILURE() << "a refusal taken for silence: " << error.what();
+    } catch (const EWebServiceException& error) {
+        EXPECT_NE(std::string(error.what()).find("recusou o certificado digital"),
+                  std::string::npos)
+            << error.what();
+    }
+}
+
+TEST_F(HttpTransportTest, AnAnswerOverTheSizeLimitIsAbandoned) {
+    const std::string large(1536 * 1024, 'x');
+    const struct {
+        const char* name;
+        TlsTestServer::Handler handler;
+    } servers[] = {
+        {"WithItsLength", test_support::answerWith(large)},
+        {"InChunks",
+         [&large](const test_support::ReceivedRequest&, httplib::Response& response) {
+             response.set_chunked_content_provider(
+                 "text/xml", [&large](std::size_t offset, httplib::DataSink& sink) {
+                     if (offset < large.size()) {
+                         sink.write(large.data() + offset,
+                                    std::min<std::size_t>(65536, large.size() - offset));
+                     } else {
+                         sink.done();
+                     }
+                     return true;
+                 });
+         }},
+    };
+    for (const auto& server : servers) {
+        SCOPED_TRACE(server.name);
+        TlsTestServer serving(certificates(), TlsTestServer::ClientCertificate::Required,
+                              server.handler);
+        TransportSettings limited = settings();
+        limited.maxAnswerMegabytes = 1;
+        EXPECT_EQ(postError(serving.url(), limited),
+                  "A resposta de " + serving.url() +
+                      " passou do limite de 1 MB e foi abandonada (configuração [WebService] "
+                      "TamanhoMaximoResposta).");
+        limited.maxAnswerMegabytes = 2;
+        EXPECT_EQ(transport.post(serving.url(), "<a/>", "urn:acao", limited).body.size(),
+                  large.size());
+    }
+}
+
+TEST_F(HttpTransportTest, RefusesAnAddressThatIsNotHttps) {
+    EXPECT_EQ(postError("http://127.0.0.1:1/servico", settings()),
+              "Endereço de serviço recusado: http://127.0.0.1:1/servico (os serviços do eSocial "
+              "só são chamados por https://)");
 }
 
 TEST_F(HttpTransportTest, TheComponentPostsWithoutCertificateWhenAsked) {

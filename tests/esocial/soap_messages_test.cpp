@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "esocial/esocial_exception.h"
 #include "esocial/services/service_requests.h"
 #include "esocial/services/service_table.h"
 #include "esocial/services/soap_answer.h"
@@ -114,6 +115,48 @@ TEST(DownloadRequestTest, AsksByIdentifierOrElseByReceipt) {
     EXPECT_NE(downloadRequest({"12345678909", "", ""}, {}).find("<nrRec/>"), std::string::npos);
 }
 
+struct QueryEmployerCase {
+    const char* name;
+    std::string nrInsc;
+    std::string ideEmpregador;
+};
+
+class QueryEmployerTest : public testing::TestWithParam<QueryEmployerCase> {};
+
+TEST_P(QueryEmployerTest, QueriesAndDownloadsTellTheKindByTheSizeOfTheNumber) {
+    TConsultaIdentEventosPedido consulta;
+    consulta.nrInsc = GetParam().nrInsc;
+    consulta.tipoEvento = TTipoEvento::teS1200;
+    consulta.perApur = {2024, 3, 1};
+    const std::string expected = "<ideEmpregador>" + GetParam().ideEmpregador + "</ideEmpregador>";
+    EXPECT_NE(consultaIdentRequest(consulta, {}).find(expected), std::string::npos);
+    EXPECT_NE(downloadRequest({GetParam().nrInsc, "", "1.2.0000000000000000001"}, {}).find(expected),
+              std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, QueryEmployerTest,
+    testing::Values(
+        QueryEmployerCase{"CnpjRoot", "11222333", "<tpInsc>1</tpInsc><nrInsc>11222333</nrInsc>"},
+        QueryEmployerCase{"WholeCnpjByItsRoot", "11222333000181",
+                          "<tpInsc>1</tpInsc><nrInsc>11222333</nrInsc>"},
+        QueryEmployerCase{"Cpf", "12345678909", "<tpInsc>2</tpInsc><nrInsc>12345678909</nrInsc>"},
+        QueryEmployerCase{"AlphanumericCnpj", "12ABC345000188",
+                          "<tpInsc>1</tpInsc><nrInsc>12ABC345</nrInsc>"},
+        QueryEmployerCase{"AlphanumericRoot", "12ABC345",
+                          "<tpInsc>1</tpInsc><nrInsc>12ABC345</nrInsc>"},
+        QueryEmployerCase{"Punctuated", "11.222.333/0001-81",
+                          "<tpInsc>1</tpInsc><nrInsc>11222333</nrInsc>"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(QueryEmployerTest, ANumberOfNoKnownSizeIsRefused) {
+    for (const char* nrInsc : {"", "1234567", "123456789012", "1234567890A"}) {
+        SCOPED_TRACE(nrInsc);
+        EXPECT_THROW(downloadRequest({nrInsc, "", "1.2.0000000000000000001"}, {}),
+                     EeSocialException);
+    }
+}
+
 struct AnswerCase {
     const char* name;
     std::string soap;
@@ -223,6 +266,17 @@ TEST(ServiceTableTest, AFileReplacesTheWholeTable) {
     EXPECT_EQ(table.address(TAmbiente::taHomologacao, "EnviarLoteEventos"), "https://127.0.0.1:9/e");
     EXPECT_EQ(table.address(TAmbiente::taHomologacao, "ConsultarLoteEventos"), "");
     EXPECT_EQ(table.address(TAmbiente::taProducao, "EnviarLoteEventos"), "");
+}
+
+TEST(ServiceTableTest, OnlyHttpsAddressesAreTaken) {
+    EXPECT_EQ(ServiceTable::fromText("[eSocial_P]\nEnviarLoteEventos=HTTPS://servico/e\n")
+                  .address(TAmbiente::taProducao, "EnviarLoteEventos"),
+              "HTTPS://servico/e");
+    for (const char* address : {"http://servico/e", "ftp://servico/e", "servico/e"}) {
+        SCOPED_TRACE(address);
+        EXPECT_THROW(ServiceTable::fromText(std::string("[eSocial_P]\nEnviarLoteEventos=") + address),
+                     EWebServiceException);
+    }
 }
 
 TEST(ServiceTableTest, AMissingFileLeavesTheBuiltInTable) {

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
+#include <regex>
 #include <set>
+#include <thread>
 
 #include "esocial/esocial_component.h"
 #include "esocial/esocial_exception.h"
@@ -389,6 +394,7 @@ struct FailureCase {
     const char* name;
     int httpStatus;
     std::string body;
+    bool serviceDown;  // the message starts with the send call's "Inativo ou Inoperante"
     std::string innerMessage;
 };
 
@@ -398,13 +404,16 @@ class WebServiceFailureTest : public WebServiceCallTest,
 TEST_P(WebServiceFailureTest, SendCallWrapsTheErrorAndLeavesTheStatusAtRest) {
     loadSampleEvent();
     const auto server = serverAnswering(GetParam().body, GetParam().httpStatus);
+    const std::string expected =
+        (GetParam().serviceDown ? sendErrorStart : "") + GetParam().innerMessage;
     try {
         component.SendBatch(1);
         FAIL() << "no error";
     } catch (const EWebServiceException& error) {
-        EXPECT_EQ(std::string(error.what()), sendErrorStart + GetParam().innerMessage);
+        EXPECT_EQ(std::string(error.what()), expected);
     }
-    EXPECT_EQ(log.back(), "ERRO: " + sendErrorStart + GetParam().innerMessage);
+    EXPECT_EQ(log.back(), "ERRO: " + expected);
+    EXPECT_EQ(server->requests().size(), 1U);  // an answer, even of error, is never tried again
     EXPECT_EQ(statuses, (std::vector<int>{1, 0}));
     EXPECT_FALSE(component.WebServices().EnvioLote.TextoEnvelope.empty());
 }
@@ -416,8 +425,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "<s:Envelope><s:Body><s:Fault><faultcode>s:Client</faultcode><faultstring "
                     "xml:lang=\"pt-BR\">ContractFilter mismatch</faultstring></s:Fault></s:Body>"
                     "</s:Envelope>",
-                    "HTTP 500: ContractFilter mismatch"},
-        FailureCase{"Forbidden", 403, "", "HTTP 403"}),
+                    true, "HTTP 500: ContractFilter mismatch"},
+        FailureCase{"Unavailable", 503, "", true, "HTTP 503"},
+        FailureCase{"RefusedCertificate", 403, "", false,
+                    "O serviço recusou o certificado digital (HTTP 403). Verifique se o "
+                    "certificado está dentro da validade e se é do empregador, do transmissor ou "
+                    "de um procurador cadastrado."},
+        FailureCase{"NotFound", 404, "", false, "HTTP 404"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(WebServiceCallTest, OtherCallsStartTheirErrorWithALineBreak) {
@@ -452,18 +466,59 @@ TEST_F(WebServiceCallTest, AnOperationWithoutAddressFailsBeforeTheStatusChanges)
     EXPECT_TRUE(statuses.empty());
 }
 
-TEST_F(WebServiceCallTest, AnExpiredCertificateFailsBeforeAnythingIsPosted) {
+TEST_F(WebServiceCallTest, AnExpiredCertificateFailsBeforeAnythingIsPostedAndSaysOnlyThat) {
+    loadSampleEvent();
     useCertificate(certificates().expired());
     const auto server = serverAnswering("<s:Envelope/>");
-    try {
-        component.ConsultBatch("1.2.3");
-        FAIL() << "no error";
-    } catch (const EWebServiceException& error) {
-        const std::string message = error.what();
-        EXPECT_TRUE(message.starts_with("\r\nData de Validade do Certificado já expirou: ")) << message;
-        EXPECT_EQ(message.size(), std::string("\r\nData de Validade do Certificado já expirou: ").size() + 10);
+    const std::string start = "Data de Validade do Certificado já expirou: ";
+    const std::function<bool()> calls[] = {[this] { return component.SendBatch(2); },
+                                           [this] { return component.ConsultBatch("1.2.3"); }};
+    for (const auto& call : calls) {
+        try {
+            call();
+            ADD_FAILURE() << "no error";
+        } catch (const EWebServiceException& error) {
+            const std::string message = error.what();
+            EXPECT_TRUE(message.starts_with(start)) << message;
+            EXPECT_EQ(message.size(), start.size() + 10);
+        }
     }
     EXPECT_TRUE(server->requests().empty());
+}
+
+TEST_F(WebServiceCallTest, ACallWithoutAnswerIsTriedAgainUpToTentativas) {
+    loadSampleEvent();
+    std::atomic<int> requests = 0;
+    // The first two wait past the time-out; the third answers.
+    const auto answerOnTheThird = [&requests](const test_support::ReceivedRequest&,
+                                              httplib::Response& response) {
+        if (++requests <= 2) std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        response.set_content(soapAnswer("ConsultarLoteEventos", "<eSocial/>"), "text/xml");
+    };
+    TlsTestServer server(certificates(), TlsTestServer::ClientCertificate::Required,
+                         answerOnTheThird);
+    serviceTableFor(server.url(""));
+    component.Configuracoes.WebServices.TimeOut = 300;
+    component.Configuracoes.WebServices.Tentativas = 3;
+
+    EXPECT_TRUE(component.ConsultBatch("1.2.3"));
+    EXPECT_EQ(requests, 3);
+    ASSERT_GE(log.size(), 3U);
+    EXPECT_TRUE(log[1].starts_with("Tentativa 1 de 3 sem resposta: Tempo limite de 300 ms"))
+        << log[1];
+    EXPECT_TRUE(log[2].starts_with("Tentativa 2 de 3 sem resposta: ")) << log[2];
+    EXPECT_EQ(statuses, (std::vector<int>{2, 0}));
+
+    requests = 0;
+    component.Configuracoes.WebServices.Tentativas = 2;
+    try {
+        component.SendBatch(1);
+        FAIL() << "no error";
+    } catch (const EWebServiceException& error) {
+        EXPECT_TRUE(std::string(error.what()).starts_with(sendErrorStart + "Tempo limite de 300 ms"))
+            << error.what();
+    }
+    EXPECT_EQ(requests, 2);
 }
 
 TEST_F(WebServiceCallTest, AnInvalidBatchIsRefusedOnlyWhenSchemaErrorsAreShown) {
@@ -483,6 +538,124 @@ TEST_F(WebServiceCallTest, AnInvalidBatchIsRefusedOnlyWhenSchemaErrorsAreShown) 
     EXPECT_TRUE(component.SendBatch(1));
     ASSERT_EQ(server->requests().size(), 1U);
     EXPECT_NE(server->requests()[0].body.find("<eventos></eventos>"), std::string::npos);
+}
+
+// An employer of alphanumeric CNPJ under layout S-1.3: its identifier, event document, event
+// file and batch keep the letters, and the batch goes only under a batch schema that takes them.
+class AlphanumericEmployerTest : public WebServiceCallTest {
+protected:
+    static constexpr const char* cnpj = "12ABC345000188";
+
+    AlphanumericEmployerTest() {
+        auto& configuracoes = component.Configuracoes;
+        configuracoes.Geral.VersaoDF = TVersaoeSocial::veS01_03_00;
+        configuracoes.Arquivos.PathSchemas = published().string();
+        configuracoes.Arquivos.PatheSocial = (folder_ / "eventos").string();
+        configuracoes.Geral.IdEmpregador = cnpj;
+        configuracoes.Geral.IdTransmissor = cnpj;
+        configuracoes.Geral.Salvar = true;  // the event files
+    }
+
+    static fs::path published() { return test_support::schemaFolder(TVersaoeSocial::veS01_03_00); }
+
+    // The S-1.3 package with a batch schema whose inscription numbers take letters.
+    fs::path schemasTakingLetters() const {
+        const fs::path folder = folder_ / "esquemas" / "veS01_03_00";
+        fs::create_directories(folder);
+        for (const auto& entry : fs::directory_iterator(published())) {
+            fs::copy_file(entry.path(), folder / entry.path().filename());
+        }
+        const fs::path batchSchema = folder / "EnvioLoteEventos-v1_1_1.xsd";
+        std::ifstream input(batchSchema, std::ios::binary);
+        std::string text{std::istreambuf_iterator<char>(input), {}};
+        input.close();
+        const std::string digits = R"(\d{8,15})";
+        for (auto at = text.find(digits); at != std::string::npos; at = text.find(digits)) {
+            text.replace(at, digits.size(), "[A-Z0-9]{8,15}");
+        }
+        std::ofstream(batchSchema, std::ios::binary | std::ios::trunc) << text;
+        return folder;
+    }
+
+    static std::string refusal(const std::string& subject, const std::string& schema) {
+        return subject + " não foi enviado: o esquema de comunicação " + schema +
+               " da pasta de esquemas (" + published().string() +
+               ") aceita somente dígitos no número de inscrição, e o CNPJ alfanumérico 12ABC345 "
+               "tem letras. Um CNPJ alfanumérico só pode ser enviado quando a pasta de esquemas "
+               "tiver um esquema de comunicação que aceite letras.";
+    }
+
+    const TEvtExclusao& prepareExclusion() {
+        auto& event = component.Eventos().NaoPeriodicos.S3000.Add();
+        event.ideEvento.verProc = "1.0";
+        event.ideEmpregador.nrInsc = cnpj;
+        event.body().set("infoExclusao/tpEvento", "S-1010").set("infoExclusao/nrRecEvt",
+                                                                "1.2.0000000000000000001");
+        component.PrepareEvents();
+        return event;
+    }
+};
+
+TEST_F(AlphanumericEmployerTest, KeepsTheLettersFromTheIdentifierToTheBatch) {
+    const auto server = serverAnswering(
+        soapAnswer("EnviarLoteEventos", sharedAnswer("envio-201-recebido-2021.xml")));
+    const TEvtExclusao& event = prepareExclusion();
+
+    EXPECT_TRUE(std::regex_match(event.Id, std::regex(R"(ID112ABC3450{6}\d{19})"))) << event.Id;
+    EXPECT_NE(event.TextoXML.find("<nrInsc>12ABC345</nrInsc>"), std::string::npos);
+    const auto& saved = component.Eventos().Gerados;
+    ASSERT_EQ(saved.size(), 1U);
+    EXPECT_EQ(fs::path(saved[0].nomeArquivo).filename().string(), event.Id.substr(2) + "-S-3000-0");
+    EXPECT_TRUE(fs::exists(saved[0].nomeArquivo + ".xml"));
+
+    // The published communication schema takes digits only: refused before sending, whatever
+    // the schema-error switch says.
+    for (bool exibirErroSchema : {true, false}) {
+        component.Configuracoes.Geral.ExibirErroSchema = exibirErroSchema;
+        try {
+            component.SendBatch(2);
+            ADD_FAILURE() << "sent";
+        } catch (const EeSocialException& error) {
+            EXPECT_EQ(std::string(error.what()), refusal("O lote", "EnvioLoteEventos-v1_1_1.xsd"));
+        }
+    }
+    EXPECT_TRUE(server->requests().empty());
+
+    component.Configuracoes.Geral.ExibirErroSchema = true;
+    component.Configuracoes.Arquivos.PathSchemas = schemasTakingLetters().string();
+    ASSERT_TRUE(component.SendBatch(2));
+    ASSERT_EQ(server->requests().size(), 1U);
+    const std::string& lote = component.WebServices().EnvioLote.TextoPedido;
+    EXPECT_NE(lote.find("<ideEmpregador><tpInsc>1</tpInsc><nrInsc>12ABC345</nrInsc>"),
+              std::string::npos);
+    EXPECT_NE(lote.find("<ideTransmissor><tpInsc>1</tpInsc><nrInsc>12ABC345000188</nrInsc>"),
+              std::string::npos);
+    EXPECT_NE(lote.find("<evento Id=\"" + event.Id + "\"> <eSocial"), std::string::npos);
+}
+
+TEST_F(AlphanumericEmployerTest, QueriesUnderDigitOnlySchemasAreRefusedSayingWhy) {
+    const auto server = serverAnswering("<s:Envelope/>");
+    const struct {
+        std::function<bool()> call;
+        const char* schema;
+    } calls[] = {
+        {[this] {
+             return component.ConsultIdentifiersByEmployer(cnpj, TTipoEvento::teS1200,
+                                                           {2026, 7, 1});
+         },
+         "ConsultaIdentificadoresEventosEmpregador-v1_0_0.xsd"},
+        {[this] { return component.DownloadEvents(cnpj, "", "1.2.0000000000000000001"); },
+         "SolicitacaoDownloadEventosPorNrRecibo-v1_0_0.xsd"},
+    };
+    for (const auto& expected : calls) {
+        try {
+            expected.call();
+            ADD_FAILURE() << "sent";
+        } catch (const EeSocialException& error) {
+            EXPECT_EQ(std::string(error.what()), refusal("O pedido", expected.schema));
+        }
+    }
+    EXPECT_TRUE(server->requests().empty());
 }
 
 }  // namespace

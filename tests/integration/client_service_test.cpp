@@ -407,7 +407,8 @@ struct FaultCase {
     const char* name;
     Fault fault;
     int timeOutMilliseconds;  // the component's WebServices.TimeOut
-    std::string error;        // how the error starts after the call's own text
+    bool serviceDown;         // the error starts with the call's own text
+    std::string error;        // how the error starts after that
 };
 
 struct ServiceCall {
@@ -419,16 +420,18 @@ struct ServiceCall {
 
 const std::vector<FaultCase>& faultCases() {
     static const std::vector<FaultCase> cases{
-        {"DelayBeyondTheTimeOut", Fault::Delay, 300,
+        {"DelayBeyondTheTimeOut", Fault::Delay, 300, true,
          "Tempo limite de 300 ms esgotado aguardando a resposta de https://127.0.0.1:"},
-        {"NoAnswer", Fault::Timeout, 300,
+        {"NoAnswer", Fault::Timeout, 300, true,
          "Tempo limite de 300 ms esgotado aguardando a resposta de https://127.0.0.1:"},
-        {"HttpError", Fault::HttpError, 5000,
+        {"HttpError", Fault::HttpError, 5000, true,
          "HTTP 500: Erro interno no servidor. Tente novamente."},
-        {"MalformedAnswer", Fault::MalformedAnswer, 5000, "Resposta incompleta: o elemento "},
-        {"MissingResult", Fault::MissingResult, 5000,
+        {"MalformedAnswer", Fault::MalformedAnswer, 5000, false,
+         "Resposta incompleta: o elemento "},
+        {"MissingResult", Fault::MissingResult, 5000, false,
          "A resposta do serviço não trouxe resultado: falta o elemento "},
-        {"RefusedCertificate", Fault::RefusedCertificate, 5000, "HTTP 403"},
+        {"RefusedCertificate", Fault::RefusedCertificate, 5000, false,
+         "O serviço recusou o certificado digital (HTTP 403"},
     };
     return cases;
 }
@@ -466,7 +469,8 @@ TEST_P(ServiceFaultTest, ReachesTheCallerWithTheStatusBackAtRest) {
     }
 
     ASSERT_TRUE(error.has_value()) << "no error";
-    EXPECT_TRUE(error->starts_with(call.errorStart + fault.error)) << *error;
+    EXPECT_TRUE(error->starts_with((fault.serviceDown ? call.errorStart : "") + fault.error))
+        << *error;
     EXPECT_EQ(log.back(), "ERRO: " + *error);
     EXPECT_EQ(component.Status(), TStatusWebService::stIdle);
     EXPECT_EQ(statuses, (std::vector<int>{call.status, 0}));
@@ -488,7 +492,7 @@ struct CertificateCase {
     const TestCertificates& (*issuer)();   // of the client certificate
     const TestIdentity& (TestCertificates::*client)() const;
     bool checkValidity;
-    std::string error;  // a pattern of what follows the line break that starts the error
+    std::string error;  // a pattern of the whole error: none of these is the service being down
 };
 
 // The consultation's address in an error.
@@ -510,7 +514,7 @@ TEST_P(CertificateTest, RefusesTheConnection) {
     } catch (const EWebServiceException& error) {
         message = error.what();
     }
-    EXPECT_TRUE(std::regex_match(message, std::regex(otherErrorStart + check.error))) << message;
+    EXPECT_TRUE(std::regex_match(message, std::regex(check.error))) << message;
     EXPECT_TRUE(component.WebServices().ConsultaLote.TextoRespostaSoap.empty());
     EXPECT_EQ(statuses, (std::vector<int>{2, 0}));
 }
@@ -523,7 +527,8 @@ INSTANTIATE_TEST_SUITE_P(
                                         " não foi reconhecido como confiável .*"},
                     CertificateCase{"ClientOfAnotherAuthority", certificates, strangers,
                                     &TestCertificates::company, true,
-                                    "Falha na comunicação com " + consultationUrl + ": .+"},
+                                    "O servidor " + consultationUrl +
+                                        " recusou o certificado digital: .+"},
                     CertificateCase{
                         "ExpiredClientCheckedBeforePosting", certificates, certificates,
                         &TestCertificates::expired, true,

@@ -52,6 +52,21 @@ TEST(IniFile, WritesInOrderAndReadsBackWhatItWrote) {
     EXPECT_FALSE(fs::exists(fs::path(file).concat(".tmp")));
 }
 
+TEST(IniFile, KeepsItsCommentsWhenChangedAndSaved) {
+    const auto file = temporaryFile("comments");
+    std::ofstream(file) << "; cabeçalho\r\n\r\n[Geral]\r\n; a versão do leiaute\r\nVersaoDF=5\r\n"
+                           ";Salvar=0\r\n";
+    IniFile ini = IniFile::load(file);
+    fs::remove(file);
+    ini.writeInteger("Geral", "VersaoDF", 6);
+    ini.writeBool("Geral", "Salvar", true);
+
+    EXPECT_EQ(ini.text(),
+              "; cabeçalho\r\n\r\n[Geral]\r\n; a versão do leiaute\r\nVersaoDF=6\r\n;Salvar=0\r\n"
+              "Salvar=1\r\n");
+    EXPECT_EQ(ini.value("Geral", ";Salvar"), std::nullopt);
+}
+
 TEST(IniFile, RefusesALineBreakInAValue) {
     IniFile ini;
     EXPECT_THROW(ini.writeString("Geral", "FormatoAlerta", "a\r\n[Proxy]"), std::invalid_argument);

@@ -139,6 +139,7 @@ TEST_F(SettingsStoreTest, EveryKeyComesBackAsSavedAndPasswordsNeverInClear) {
     screen_.edtTentativas = "3";
     screen_.edtIntervalo = "2000";
     screen_.seTimeOut = 30000;
+    screen_.seTamanhoMaximoResposta = 8;
     screen_.cbSSLType = 5;
     screen_.edtProxyHost = "proxy.local";
     screen_.edtProxyPorta = "3128";
@@ -171,6 +172,7 @@ TEST_F(SettingsStoreTest, EveryKeyComesBackAsSavedAndPasswordsNeverInClear) {
     EXPECT_EQ(loaded.edtAguardar, expected.edtAguardar);
     EXPECT_EQ(loaded.edtIntervalo, expected.edtIntervalo);
     EXPECT_EQ(loaded.seTimeOut, expected.seTimeOut);
+    EXPECT_EQ(loaded.seTamanhoMaximoResposta, expected.seTamanhoMaximoResposta);
     EXPECT_EQ(loaded.cbSSLType, expected.cbSSLType);
     EXPECT_EQ(loaded.edtPatheSocial, expected.edtPatheSocial);
     EXPECT_EQ(loaded.edtPathEvento, expected.edtPathEvento);
@@ -191,6 +193,7 @@ TEST_F(SettingsStoreTest, EveryKeyComesBackAsSavedAndPasswordsNeverInClear) {
     EXPECT_EQ(configuration.WebServices.AguardarConsultaRet, 10000);
     EXPECT_EQ(configuration.WebServices.IntervaloTentativas, 2000);
     EXPECT_EQ(configuration.WebServices.Tentativas, 3);
+    EXPECT_EQ(configuration.WebServices.TamanhoMaximoResposta, 8);
     EXPECT_EQ(configuration.WebServices.ProxyPass, "senha-do-proxy");
     EXPECT_EQ(configuration.WebServices.SSLType, esocial::TSSLType::LT_TLSv1_2);
     EXPECT_TRUE(configuration.Arquivos.SepararPorCNPJ);
@@ -200,6 +203,48 @@ TEST_F(SettingsStoreTest, EveryKeyComesBackAsSavedAndPasswordsNeverInClear) {
     EXPECT_TRUE(configuration.Arquivos.PathSalvar.get().starts_with(
         (folder_ / "esocial" / "12345678000190").string() + "/"));
     EXPECT_TRUE(configuration.Arquivos.PathSalvar.get().ends_with("/eSocial/"));
+}
+
+TEST_F(SettingsStoreTest, OptionsAreReadByPositionOrByName) {
+    const struct {
+        const char* settings;
+        int SettingsScreen::*control;
+        int position;
+    } cases[] = {
+        {"[Geral]\nVersaoDF=veS01_02_00\n", &SettingsScreen::cbVersaoDF, 5},
+        {"[Geral]\nVersaoDF=6\n", &SettingsScreen::cbVersaoDF, 6},
+        {"[Geral]\nVersaoDF=veS09_00_00\n", &SettingsScreen::cbVersaoDF, 0},
+        {"[Geral]\nVersaoDF=7\n", &SettingsScreen::cbVersaoDF, 0},
+        {"[Geral]\nTipoEmpregador=tePessoaFisica\n", &SettingsScreen::cbTEmpregador, 2},
+        {"[WebService]\nSSLType=LT_TLSv1_2\n", &SettingsScreen::cbSSLType, 5},
+        {"[Certificado]\nSSLLib=libOpenSSL\n", &SettingsScreen::cbSSLLib, 1},
+    };
+    for (const auto& expected : cases) {
+        SCOPED_TRACE(expected.settings);
+        writeSettings(expected.settings);
+        load();
+        EXPECT_EQ(screen_.*expected.control, expected.position);
+    }
+    writeSettings("[Geral]\nVersaoDF=veS01_02_00\n");
+    load();
+    EXPECT_EQ(component_.Configuracoes.Geral.VersaoDF, esocial::TVersaoeSocial::veS01_02_00);
+}
+
+TEST_F(SettingsStoreTest, TheCertificatePasswordIsStoredProtectedAndTheRestOfTheFileKept) {
+    writeSettings("; explicação do leitor\n[Certificado]\n; o arquivo A1\nCaminho=/a1.pfx\n"
+                  "Senha=antiga\n[Geral]\nVersaoDF=5\n");
+    store_.StoreCertificatePassword("s3nh@ nova");
+
+    const std::string text = settingsText();
+    EXPECT_EQ(text.find("s3nh@"), std::string::npos) << text;
+    EXPECT_EQ(text.find("antiga"), std::string::npos) << text;
+    EXPECT_NE(text.find("Senha=ENC1:"), std::string::npos) << text;
+    EXPECT_TRUE(text.starts_with("; explicação do leitor\r\n")) << text;
+    EXPECT_NE(text.find("; o arquivo A1\r\nCaminho=/a1.pfx\r\n"), std::string::npos) << text;
+    load();
+    EXPECT_EQ(component_.Configuracoes.Certificados.Senha, "s3nh@ nova");
+    EXPECT_EQ(component_.Configuracoes.Certificados.ArquivoPFX, "/a1.pfx");
+    EXPECT_EQ(screen_.cbVersaoDF, 5);
 }
 
 TEST_F(SettingsStoreTest, AProtectedPasswordThatDoesNotOpenIsAClearError) {

@@ -1,22 +1,15 @@
 #include "esocial/events/event_files.h"
 
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
+#include "esocial/model/inscription.h"
+
 namespace esocial {
 
 namespace {
-
-std::string digitsOf(const std::string& text) {
-    std::string digits;
-    for (char c : text) {
-        if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
-    }
-    return digits;
-}
 
 std::string twoDigits(int value) {
     char text[8];
@@ -44,8 +37,8 @@ std::string EventFolderRule::folderFor(const TArquivosConfeSocial& files, const 
         if (!level.empty()) folder.set(folder.get() + level);
     };
     if (parts_->byCnpj) {
-        const std::string employer = digitsOf(employerNumber);
-        append(employer.empty() ? digitsOf(certificateCnpj) : employer);
+        const std::string employer = inscriptionCharacters(employerNumber);
+        append(employer.empty() ? inscriptionCharacters(certificateCnpj) : employer);
     }
     if (parts_->byYear) append(std::to_string(date.year));
     if (parts_->byMonth) {
@@ -60,10 +53,13 @@ std::string EventFolderRule::folderFor(const TArquivosConfeSocial& files, const 
     return folder.get();
 }
 
-std::string idDigits(const std::string& id) { return digitsOf(id); }
+std::string idName(std::string_view id) {
+    if (id.starts_with("ID")) id.remove_prefix(2);
+    return inscriptionCharacters(id);
+}
 
 std::string eventFileName(const std::string& id, std::string_view code, std::size_t position) {
-    return digitsOf(id) + "-" + std::string(code) + "-" + std::to_string(position);
+    return idName(id) + "-" + std::string(code) + "-" + std::to_string(position);
 }
 
 void writeDocumentFile(const std::string& path, const std::string& document) {

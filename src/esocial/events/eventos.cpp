@@ -89,7 +89,7 @@ void TEventos::SaveAll() {
                 const std::string name =
                     folder + eventFileName(event.Id, eventCode(collection->kind()), i);
                 writeDocumentFile(name + ".xml", event.TextoXML);
-                Gerados.push_back({collection->kind(), name, event.TextoXML, idDigits(event.Id)});
+                Gerados.push_back({collection->kind(), name, event.TextoXML, idName(event.Id)});
             }
         }
     }

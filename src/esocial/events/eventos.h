@@ -155,7 +155,7 @@ struct TGeradosCollectionItem {
     TTipoEvento tipoEvento;
     std::string nomeArquivo;  // without extension
     std::string xml;
-    std::string idEvento;  // the digits of the event's Id
+    std::string idEvento;  // the event's idName
 };
 
 // The event container of the component: four groups of collections, one per event kind.

@@ -75,15 +75,22 @@ private:
     bool separarPorDia_ = false;
 };
 
+// The default limit of an answer's size: far above the largest answer of the services (50
+// downloaded events), well below what would exhaust the memory of a workstation.
+inline constexpr int defaultMaxAnswerMegabytes = 64;
+
 struct TWebServicesConfeSocial {
     TAmbiente Ambiente = TAmbiente::taHomologacao;
     bool Visualizar = false;
     bool Salvar = false;
     bool AjustaAguardaConsultaRet = false;
     int AguardarConsultaRet = 0;  // milliseconds
+    // Attempts of a post that gets no answer at all (no connection, time-out), and the wait
+    // between them.
     int Tentativas = 5;
     int IntervaloTentativas = 0;  // milliseconds
     int TimeOut = 5000;           // milliseconds
+    int TamanhoMaximoResposta = defaultMaxAnswerMegabytes;  // megabytes; a longer answer is refused
     std::string ProxyHost;
     std::string ProxyPort;
     std::string ProxyUser;

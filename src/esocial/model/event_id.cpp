@@ -1,8 +1,9 @@
 #include "esocial/model/event_id.h"
 
-#include <cctype>
 #include <chrono>
 #include <cstdio>
+
+#include "esocial/model/inscription.h"
 
 namespace esocial {
 
@@ -10,14 +11,6 @@ namespace {
 
 constexpr std::size_t idLength = 36;
 constexpr int largestRandomSequence = 99998;
-
-std::string digitsOf(std::string_view text) {
-    std::string digits;
-    for (char c : text) {
-        if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
-    }
-    return digits;
-}
 
 }  // namespace
 
@@ -38,7 +31,7 @@ std::string MakeId(std::string_view currentId, const DateTime& moment,
     std::string id = "ID";
     id += inscription.size() == 8 || inscription.size() == 14 ? '1' : '2';
     const std::string number =
-        digitsOf(usesRootNumber(employer) ? inscription.substr(0, 8) : inscription);
+        inscriptionCharacters(usesRootNumber(employer) ? inscription.substr(0, 8) : inscription);
     id += (number + "00000000000000").substr(0, 14);
 
     char stamp[32];

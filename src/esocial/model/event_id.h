@@ -21,8 +21,9 @@ private:
 };
 
 // The identifier rule of every event: "ID", the inscription kind digit ("1" for an 8- or
-// 14-character number, else "2"), 14 characters of the number (the digits of its first 8
-// characters for root-number employers, all its digits otherwise, right-padded with zeros),
+// 14-character number, else "2"), 14 characters of the number (the letters and digits of its
+// first 8 characters for root-number employers, all its letters and digits otherwise — an
+// alphanumeric CNPJ keeps its letters — right-padded with zeros),
 // the moment as yyyymmddhhnnss and the sequence as 5 digits. An identifier that already has 36
 // characters is kept.
 std::string MakeId(std::string_view currentId, const DateTime& moment,

@@ -6,7 +6,6 @@
 
 #include <charconv>
 
-#include "esocial/esocial_exception.h"
 #include "esocial/services/soap_answer.h"
 #include "esocial/c_handle.h"
 
@@ -25,23 +24,78 @@ void initialiseCurl() {
     }
 }
 
-std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* body) {
-    static_cast<std::string*>(body)->append(data, size * count);
-    return size * count;
+// The configured limit of an answer; a limit that is not positive is the default one.
+int answerLimitMegabytes(const TransportSettings& settings) {
+    return settings.maxAnswerMegabytes > 0 ? settings.maxAnswerMegabytes
+                                           : defaultMaxAnswerMegabytes;
+}
+
+// The answer as it arrives, up to its size limit.
+struct AnswerBody {
+    std::string& text;
+    std::size_t limit;
+    bool tooLarge = false;
+};
+
+std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* target) {
+    auto* body = static_cast<AnswerBody*>(target);
+    const std::size_t length = size * count;
+    if (length > body->limit - body->text.size()) {
+        body->tooLarge = true;
+        return 0;  // libcurl abandons the transfer
+    }
+    body->text.append(data, length);
+    return length;
 }
 
 // The TLS side of one post: the CA bundle it adds and the alert the server sent, if any.
 // libcurl reports a server's "certificate expired" alert about our certificate as a failed
-// verification of the server's; the alert tells the two apart.
+// verification of the server's, and other refusals as a failed read; the alert tells them apart.
 struct TlsExchange {
     const std::string& caFile;
     std::string serverAlert;
+    int serverAlertCode = 0;
 };
 
 void recordServerAlert(const SSL* ssl, int where, int alert) {
     if ((where & SSL_CB_READ_ALERT) != SSL_CB_READ_ALERT) return;
     auto* exchange = static_cast<TlsExchange*>(SSL_CTX_get_app_data(SSL_get_SSL_CTX(ssl)));
-    if (exchange->serverAlert.empty()) exchange->serverAlert = SSL_alert_desc_string_long(alert);
+    if (!exchange->serverAlert.empty()) return;
+    exchange->serverAlert = SSL_alert_desc_string_long(alert);
+    exchange->serverAlertCode = alert & 0xff;  // the description, without the level
+}
+
+// The alerts of a server that does not take the client's certificate.
+bool refusesCertificate(int alertCode) {
+    switch (alertCode) {
+        case SSL3_AD_BAD_CERTIFICATE:
+        case SSL3_AD_UNSUPPORTED_CERTIFICATE:
+        case SSL3_AD_CERTIFICATE_REVOKED:
+        case SSL3_AD_CERTIFICATE_EXPIRED:
+        case SSL3_AD_CERTIFICATE_UNKNOWN:
+        case TLS1_AD_UNKNOWN_CA:
+        case TLS1_AD_ACCESS_DENIED:
+        case TLS13_AD_CERTIFICATE_REQUIRED:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The failures in which no answer came from the service.
+bool noAnswer(CURLcode code) {
+    switch (code) {
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_OPERATION_TIMEDOUT:
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING:
+            return true;
+        default:
+            return false;
+    }
 }
 
 // The configured CA bundle joins the system store that libcurl has already loaded.
@@ -118,30 +172,48 @@ void setClientCertificate(CURL* curl, const SigningCertificate& certificate,
 std::string failureMessage(CURLcode code, const std::string& url, const char* detail,
                            const TransportSettings& settings, const TlsExchange& tls) {
     const std::string reason = *detail ? detail : curl_easy_strerror(code);
+    if (refusesCertificate(tls.serverAlertCode) ||
+        (code == CURLE_PEER_FAILED_VERIFICATION && !tls.serverAlert.empty())) {
+        return "O servidor " + url + " recusou o certificado digital: " + tls.serverAlert;
+    }
     switch (code) {
         case CURLE_OPERATION_TIMEDOUT:
             return "Tempo limite de " + std::to_string(settings.timeoutMilliseconds) +
                    " ms esgotado aguardando a resposta de " + url;
         case CURLE_PEER_FAILED_VERIFICATION:
-            if (!tls.serverAlert.empty()) {
-                return "O servidor " + url + " recusou o certificado digital: " + tls.serverAlert;
-            }
             return "O certificado do servidor " + url +
                    " não foi reconhecido como confiável (verifique o arquivo de certificados da "
                    "AC): " + reason;
         case CURLE_SSL_CACERT_BADFILE:
             return "Não foi possível ler o arquivo de certificados da AC \"" + settings.caFile +
                    "\": " + reason;
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            return "Endereço de serviço recusado: " + url +
+                   " (os serviços do eSocial só são chamados por https://)";
         default:
             return "Falha na comunicação com " + url + ": " + reason;
     }
+}
+
+[[noreturn]] void throwFailure(CURLcode code, const std::string& url, const char* detail,
+                               const TransportSettings& settings, const TlsExchange& tls,
+                               const AnswerBody& body) {
+    if (body.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        throw EWebServiceException("A resposta de " + url + " passou do limite de " +
+                                   std::to_string(answerLimitMegabytes(settings)) +
+                                   " MB e foi abandonada (configuração [WebService] "
+                                   "TamanhoMaximoResposta).");
+    }
+    const std::string message = failureMessage(code, url, detail, settings, tls);
+    if (noAnswer(code) && tls.serverAlert.empty()) throw EServiceNoAnswer(message);
+    throw EWebServiceException(message);
 }
 
 }  // namespace
 
 HttpTransport::HttpTransport() { initialiseCurl(); }
 
-HttpAnswer HttpTransport::post(const std::string& url, std::string_view body,
+HttpAnswer HttpTransport::post(const std::string& url, std::string_view request,
                                std::string_view soapAction, const TransportSettings& settings) {
     std::lock_guard lock(mutex_);
     TlsExchange tls{settings.caFile, {}};  // outlives the handle, whose TLS context points at it
@@ -149,18 +221,23 @@ HttpAnswer HttpTransport::post(const std::string& url, std::string_view body,
     if (!curl) throw EWebServiceException("Não foi possível criar a conexão HTTP.");
     CURL* handle = curl.get();
     HttpAnswer answer;
+    const auto limit = static_cast<std::size_t>(answerLimitMegabytes(settings)) << 20;
+    AnswerBody body{answer.body, limit};
     char detail[CURL_ERROR_SIZE] = {};
     const std::string actionHeader = "SOAPAction: \"" + std::string(soapAction) + "\"";
     CurlListPtr headers(curl_slist_append(nullptr, "Content-Type: text/xml"));
     curl_slist_append(headers.get(), actionHeader.c_str());
 
     set(handle, CURLOPT_URL, url.c_str());
+    // The client certificate and the SOAP requests never travel in clear.
+    set(handle, CURLOPT_PROTOCOLS_STR, "https");
     set(handle, CURLOPT_POST, 1L);
-    set(handle, CURLOPT_POSTFIELDS, body.data());
-    set(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    set(handle, CURLOPT_POSTFIELDS, request.data());
+    set(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.size()));
     set(handle, CURLOPT_HTTPHEADER, headers.get());
     set(handle, CURLOPT_WRITEFUNCTION, appendBody);
-    set(handle, CURLOPT_WRITEDATA, &answer.body);
+    set(handle, CURLOPT_WRITEDATA, &body);
+    set(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limit));
     set(handle, CURLOPT_ERRORBUFFER, detail);
     set(handle, CURLOPT_NOSIGNAL, 1L);
     set(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.timeoutMilliseconds));
@@ -176,18 +253,25 @@ HttpAnswer HttpTransport::post(const std::string& url, std::string_view body,
     if (settings.clientCertificate) setClientCertificate(handle, *settings.clientCertificate, blobs);
 
     if (const CURLcode code = curl_easy_perform(handle); code != CURLE_OK) {
-        throw EWebServiceException(failureMessage(code, url, detail, settings, tls));
+        throwFailure(code, url, detail, settings, tls, body);
     }
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &answer.status);
     return answer;
 }
 
-std::string httpErrorMessage(const HttpAnswer& answer) {
-    if (answer.status < 400) return {};
-    std::string message = "HTTP " + std::to_string(answer.status);
+void requireSuccessStatus(const HttpAnswer& answer) {
+    if (answer.status < 400) return;
     const std::string fault = decodeCharacterReferences(elementContent(answer.body, "faultstring"));
-    if (!fault.empty()) message += ": " + fault;
-    return message;
+    const std::string detail = fault.empty() ? std::string() : ": " + fault;
+    if (answer.status == 403) {
+        throw EWebServiceException(
+            "O serviço recusou o certificado digital (HTTP 403" + detail +
+            "). Verifique se o certificado está dentro da validade e se é do empregador, do "
+            "transmissor ou de um procurador cadastrado.");
+    }
+    const std::string message = "HTTP " + std::to_string(answer.status) + detail;
+    if (answer.status >= 500) throw EServiceUnavailable(message);
+    throw EWebServiceException(message);
 }
 
 }  // namespace esocial

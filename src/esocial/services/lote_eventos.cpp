@@ -1,7 +1,5 @@
 #include "esocial/services/lote_eventos.h"
 
-#include <cctype>
-
 #include "esocial/events/eventos.h"
 #include "esocial/services/soap_envelope.h"
 
@@ -64,13 +62,13 @@ std::vector<std::string> batchDocuments(std::string_view eventText) {
 }
 
 std::string batchEventId(std::string_view document) {
-    std::string id = "ID";
-    const auto attribute = document.find("Id=");
-    if (attribute == std::string_view::npos) return id;
-    for (char c : document.substr(attribute + 4, 38)) {
-        if (std::isdigit(static_cast<unsigned char>(c))) id += c;
-    }
-    return id;
+    constexpr std::string_view attribute = "Id=";
+    const auto at = document.find(attribute);
+    if (at == std::string_view::npos) return {};
+    const std::string_view rest = document.substr(at + attribute.size());
+    if (rest.empty() || (rest.front() != '"' && rest.front() != '\'')) return {};
+    const auto end = rest.find(rest.front(), 1);
+    return end == std::string_view::npos ? std::string() : std::string(rest.substr(1, end - 1));
 }
 
 void TLoteEventos::Clear() {
@@ -109,7 +107,7 @@ const std::string& TLoteEventos::GerarXML(int grupo) {
     xml_ += inscricaoXml("ideTransmissor", IdeTransmissor, IdeTransmissor.nrInsc);
     xml_ += "<eventos>";
     for (const TItemLoteEventos& item : Items) {
-        xml_ += "<evento Id=\"" + batchEventId(item.XML) + "\"> " + item.XML + "</evento>";
+        xml_ += "<evento Id=\"" + escaped(batchEventId(item.XML)) + "\"> " + item.XML + "</evento>";
     }
     xml_ += "</eventos></envioLoteEventos></eSocial>";
     return xml_;

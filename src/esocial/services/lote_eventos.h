@@ -52,8 +52,9 @@ std::string loteNamespace();
 // "</eSocial>" is dropped.
 std::vector<std::string> batchDocuments(std::string_view eventText);
 
-// The Id of a batch's evento element: "ID" and the digits among the 38 characters that follow
-// the opening quote of the document's first Id= attribute.
+// The Id of a batch's evento element: the value of the document's first Id attribute as it
+// stands (the event's own identifier, letters of an alphanumeric CNPJ included); empty when
+// the document has none.
 std::string batchEventId(std::string_view document);
 
 }  // namespace esocial

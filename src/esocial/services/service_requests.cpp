@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "esocial/model/inscription.h"
 #include "esocial/services/soap_envelope.h"
 
 namespace esocial {
@@ -32,15 +33,13 @@ std::string period(const Date& date) {
     return text + "-" + (date.month < 10 ? "0" : "") + std::to_string(date.month);
 }
 
-// A 14-character number is a CNPJ, identified by its root; anything else is taken whole as a
-// CPF.
 void writeIdeEmpregador(TGerador& gerador, const std::string& nrInsc) {
-    const bool cnpj = nrInsc.size() == 14;
+    const QueryEmployer employer = queryEmployer(nrInsc);
     gerador.OpenGroup("ideEmpregador");
     gerador.WriteField(FieldKind::integer(), {}, "tpInsc", 1, 1, occurrenceRequired,
-                       std::int64_t{cnpj ? 1 : 2});
-    gerador.WriteField(FieldKind::text(), {}, "nrInsc", 11, 14, occurrenceRequired,
-                       cnpj ? nrInsc.substr(0, 8) : nrInsc);
+                       std::int64_t{employer.tpInsc});
+    gerador.WriteField(FieldKind::text(), {}, "nrInsc", 8, 14, occurrenceRequired,
+                       employer.nrInsc);
     gerador.OpenGroup("/ideEmpregador");
 }
 

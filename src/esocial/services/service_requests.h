@@ -18,7 +18,7 @@ enum class TTipoConsultaIdent { tciEmpregador, tciTabela, tciTrabalhador };
 // The inputs of an identifier query; each kind reads its own.
 struct TConsultaIdentEventosPedido {
     TTipoConsultaIdent tipo = TTipoConsultaIdent::tciEmpregador;
-    std::string nrInsc;
+    std::string nrInsc;  // the employer: CNPJ root, CNPJ or CPF (queryEmployer)
     TTipoEvento tipoEvento = TTipoEvento::teS1000;  // employer and table queries
     Date perApur;                                   // employer query: year and month
     std::string chEvt;                              // table query
@@ -31,12 +31,13 @@ struct TConsultaIdentEventosPedido {
 std::string_view consultaIdentSufixo(TTipoConsultaIdent tipo);
 // The XSD file of the query's request.
 std::string consultaIdentSchema(TTipoConsultaIdent tipo);
-// The unsigned request, written through the element rule with the given options.
+// The unsigned request, written through the element rule with the given options. Throws
+// EeSocialException for an inscription number of no known size.
 std::string consultaIdentRequest(const TConsultaIdentEventosPedido& pedido, TGeradorOpcoes opcoes);
 
 // The inputs of a download: by identifier when there is one, otherwise by receipt number.
 struct TDownloadEventosPedido {
-    std::string nrInsc;
+    std::string nrInsc;  // the employer: CNPJ root, CNPJ or CPF (queryEmployer)
     std::string id;
     std::string nrRecibo;
 
@@ -46,7 +47,8 @@ struct TDownloadEventosPedido {
 // "PorId" or "PorNrRecibo".
 std::string_view downloadSufixo(const TDownloadEventosPedido& pedido);
 std::string downloadSchema(const TDownloadEventosPedido& pedido);
-// The unsigned request, written through the element rule with the given options.
+// The unsigned request, written through the element rule with the given options. Throws
+// EeSocialException for an inscription number of no known size.
 std::string downloadRequest(const TDownloadEventosPedido& pedido, TGeradorOpcoes opcoes);
 
 }  // namespace esocial

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "esocial/esocial_exception.h"
+
 namespace esocial {
 
 namespace {
@@ -72,8 +74,14 @@ ServiceTable ServiceTable::fromText(std::string_view text) {
         }
         const auto equals = line.find('=');
         if (equals == std::string_view::npos || section.empty()) continue;
-        table.addresses_[section + "/" + lowerCase(trimmed(line.substr(0, equals)))] =
-            std::string(trimmed(line.substr(equals + 1)));
+        const std::string_view key = trimmed(line.substr(0, equals));
+        const std::string_view address = trimmed(line.substr(equals + 1));
+        if (!address.empty() && !lowerCase(address).starts_with("https://")) {
+            throw EWebServiceException("Tabela de serviços: o endereço de " + std::string(key) +
+                                       " precisa começar com https:// (" + std::string(address) +
+                                       ")");
+        }
+        table.addresses_[section + "/" + lowerCase(key)] = std::string(address);
     }
     return table;
 }

@@ -12,7 +12,8 @@ namespace esocial {
 // production, "eSocial_H" restricted production), one key per operation ("EnviarLoteEventos",
 // "ConsultarLoteEventos", "ConsultarIdentificadoresEventos", "DownloadEventos") whose value is
 // the full HTTPS address. Section and key names are compared without letter case, as in any INI
-// file.
+// file. Only https:// addresses are taken: a table with another one throws EWebServiceException
+// when it is read, so the certificate and the events never travel in clear.
 class ServiceTable {
 public:
     // The table built into the program: the government's hosts.

@@ -1,11 +1,15 @@
 #include "esocial/services/web_service.h"
 
+#include <algorithm>
+#include <chrono>
 #include <exception>
 #include <vector>
+#include <thread>
 
 #include "esocial/events/document_text.h"
 #include "esocial/esocial_component.h"
 #include "esocial/esocial_exception.h"
+#include "esocial/services/inscription_letters.h"
 #include "esocial/services/service_files.h"
 #include "esocial/services/soap_answer.h"
 
@@ -14,6 +18,8 @@ namespace esocial {
 namespace {
 
 constexpr std::string_view lineBreak = "\r\n";
+// What a count of attempts of 0 or less stands for.
+constexpr int defaultAttempts = 5;
 
 // Sets the component's status for the length of a call and back to 0 however the call ends.
 class StatusScope {
@@ -37,7 +43,11 @@ TeSocialWebService::TeSocialWebService(TeSocialComponent& owner, TServiceIdentit
 bool TeSocialWebService::Executar() {
     owner_.GerarLog("Inicio " + std::string(identity_.className));
     reset();
-    url_ = owner_.ServiceAddress(identity_.operationKey);
+    try {
+        url_ = owner_.ServiceAddress(identity_.operationKey);
+    } catch (const EWebServiceException& error) {
+        return fail(error.what());
+    }
     if (url_.empty()) return fail("URL não definida para: " + std::string(identity_.className));
     const SoapOperation soap = operation();
     action_ = soap.action;
@@ -50,8 +60,12 @@ bool TeSocialWebService::Executar() {
     try {
         post();
         readAndSummarise();
-    } catch (const std::exception& error) {
+    } catch (const EServiceUnavailable& error) {
+        // The service's error text tells of a service that is down; local checks, a refused
+        // certificate and answers that cannot be read say what they are without it.
         return fail(errorText() + std::string(lineBreak) + error.what());
+    } catch (const std::exception& error) {
+        return fail(error.what());
     }
     return true;
 }
@@ -79,10 +93,27 @@ void TeSocialWebService::post() {
     const std::string body = holdsSignature(TextoEnvelope)
                                  ? TextoEnvelope
                                  : withUtf8Declaration(TextoEnvelope);
-    const HttpAnswer answer = owner_.Transport().post(url_, body, action_, settings);
+    const HttpAnswer answer = postWithRetries(body, settings);
     TextoRespostaSoap = answer.body;
-    if (const std::string message = httpErrorMessage(answer); !message.empty()) {
-        throw EWebServiceException(message);
+    requireSuccessStatus(answer);
+}
+
+// Only a post that got no answer at all is tried again: once the service has answered, even
+// with an error, a new attempt could only repeat what it did.
+HttpAnswer TeSocialWebService::postWithRetries(const std::string& body,
+                                               const TransportSettings& settings) {
+    const auto& webServices = owner_.Configuracoes.WebServices;
+    const int attempts = webServices.Tentativas > 0 ? webServices.Tentativas : defaultAttempts;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return owner_.Transport().post(url_, body, action_, settings);
+        } catch (const EServiceNoAnswer& error) {
+            if (attempt >= attempts) throw;
+            owner_.GerarLog("Tentativa " + std::to_string(attempt) + " de " +
+                            std::to_string(attempts) + " sem resposta: " + error.what());
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(std::max(webServices.IntervaloTentativas, 0)));
+        }
     }
 }
 
@@ -149,9 +180,13 @@ std::string TeSocialWebService::signedAndValidated(const std::string& request,
     requireSha256Signing(geral.SSLCryptLib, geral.SSLXmlSignLib);
     const std::string signedRequest = owner_.Signer().sign(request);
     const std::string& folder = owner_.Configuracoes.Arquivos.PathSchemas.get();
-    const ValidationResult result = owner_.Validator().validate(
-        signedRequest, folder.empty() ? std::filesystem::path() : std::filesystem::path(folder + schemaFile));
-    if (!result) throw EeSocialException(result.errors);
+    const std::filesystem::path schema =
+        folder.empty() ? std::filesystem::path() : std::filesystem::path(folder + schemaFile);
+    const ValidationResult result = owner_.Validator().validate(signedRequest, schema);
+    if (!result) {
+        refuseLettersTheSchemaDoesNotTake(owner_.Validator(), schema, signedRequest, "O pedido");
+        throw EeSocialException(result.errors);
+    }
     return signedRequest;
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "esocial/model/date_time.h"
+#include "esocial/services/http_transport.h"
 #include "esocial/services/soap_envelope.h"
 
 namespace esocial {
@@ -53,8 +54,10 @@ protected:
     TeSocialWebService(TeSocialComponent& owner, TServiceIdentity identity);
 
     // The call sequence. True when the answer was read; false only when the log receiver marked
-    // the failure as handled. Building errors reach the caller as raised; transport, answer and
-    // copy errors are raised as EWebServiceException(errorText() + CR LF + message).
+    // the failure as handled. Building errors reach the caller as raised; a service that did not
+    // serve the call is raised as EWebServiceException(errorText() + CR LF + message), after
+    // WebServices.Tentativas attempts when no answer came at all; other transport, answer and
+    // copy errors as EWebServiceException(message).
     bool Executar();
 
     TeSocialComponent& owner() const { return owner_; }
@@ -82,7 +85,7 @@ protected:
     virtual std::string summary() const = 0;
     // The files derived from the answer (totalizers, identifiers, downloaded events).
     virtual void saveDerivedCopies() {}
-    // What starts the message of a transport or answer failure.
+    // What starts the message of a service that did not serve the call.
     virtual std::string errorText() const { return {}; }
 
 private:
@@ -93,6 +96,7 @@ private:
     std::string unusedCopyPrefix() const;
     void saveRequestCopies();
     void post();
+    HttpAnswer postWithRetries(const std::string& body, const TransportSettings& settings);
     void readAndSummarise();
     void saveAnswerCopies();
 

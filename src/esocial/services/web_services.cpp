@@ -5,6 +5,7 @@
 
 #include "esocial/esocial_component.h"
 #include "esocial/esocial_exception.h"
+#include "esocial/services/inscription_letters.h"
 #include "esocial/services/service_files.h"
 
 namespace esocial {
@@ -83,12 +84,17 @@ std::string TEnvioLote::buildRequest() {
     Lote.Identify(configuracoes.Geral);
     const std::string& lote = Lote.GerarXML(grupo_);
     const std::string& folder = configuracoes.Arquivos.PathSchemas.get();
-    const ValidationResult result = owner().Validator().validate(
-        lote, folder.empty() ? std::filesystem::path()
-                             : std::filesystem::path(folder + "EnvioLoteEventos-v1_1_1.xsd"));
+    const std::filesystem::path schema =
+        folder.empty() ? std::filesystem::path()
+                       : std::filesystem::path(folder + "EnvioLoteEventos-v1_1_1.xsd");
+    const ValidationResult result = owner().Validator().validate(lote, schema);
+    if (result) return lote;
+    // The service holds the batch's own groups to the same schema: a batch refused for the
+    // letters of an alphanumeric CNPJ is never sent, whatever ExibirErroSchema says.
+    refuseLettersTheSchemaDoesNotTake(owner().Validator(), schema, lote, "O lote");
     // Without ExibirErroSchema an invalid batch is sent anyway: the service's answer says what
     // is wrong with it.
-    if (!result && configuracoes.Geral.ExibirErroSchema) {
+    if (configuracoes.Geral.ExibirErroSchema) {
         throw EeSocialException("Houve erro na validação do Lote: " + result.errors);
     }
     return lote;
