@@ -83,6 +83,33 @@ TEST_P(WorkerCpfTest, ACpfWithoutElevenDigitsRefusesTheWorker) {
     }
 }
 
+// The leave builders read the worker apart from the leave; a worker missing from the register
+// leaves the CPF empty for the validation to report.
+TEST_P(WorkerCpfTest, ALeaveOfAWorkerMissingFromTheRegisterIsBuiltWithoutCpf) {
+    BuilderFixture fixture(GetParam());
+    fixture.insert("FOLTROCA", {{"T_EMP", "001"},
+                                {"T_COD", "000001"},
+                                {"T_DAT", "2024-03-05"},
+                                {"T_TIP", "A"},
+                                {"T_ESOCIAL", "03"},
+                                {"T_ESOCIAL_STA", "0"}});
+    fixture.insert("FOLFERIA", {{"RF_EMP", "001"},
+                                {"RF_FUN", "000001"},
+                                {"RF_GO1", "2024-07-10"},
+                                {"RF_GO2", "2024-07-29"},
+                                {"RF_ESOCIAL_STA", "0"}});
+    for (const char* event : {"S-2230", "S-2230 férias"}) {
+        SCOPED_TRACE(event);
+        fixture.build(event, "000001", esocial::TVersaoeSocial::veS01_03_00,
+                      "[A] 05/03/2024 - FULANO");
+        EXPECT_TRUE(fixture.prompt.messages.empty());
+        const auto documents = fixture.prepare();
+        ASSERT_EQ(documents.size(), 1u);
+        EXPECT_FALSE(documents[0].valid);
+        EXPECT_NE(documents[0].message.find("cpfTrab"), std::string::npos) << documents[0].message;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, WorkerCpfTest, testing::ValuesIn(test_support::allBackends()),
                          [](const auto& info) { return test_support::backendName(info.param); });
 

@@ -8,6 +8,7 @@
 #include "builders/conversions.h"
 #include "builders/header_groups.h"
 #include "builders/workers/worker_cpf.h"
+#include "builders/workers/worker_query.h"
 #include "builders/workers/workers.h"
 #include "payroll/records.h"
 
@@ -88,15 +89,16 @@ esocial::ValueGroup leaveMovement(const payroll::Record& movement) {
 void MontarS2230(BuildContext& context, payroll::PayrollSession& session,
                  esocial::TEventos& eventos) {
     const std::tm date = movementDate(context.recordText);
-    std::string sql =
-        "SELECT T_COD, T_DAT, T_TIP, T_ESOCIAL, T_ESOCIAL_ANT, T_ESOCIAL_TIP, T_OBS1 "
-        "FROM FOLTROCA WHERE T_COD = :code";
-    if (!context.consolidated()) sql += " AND T_EMP = :company";
-    sql += " AND T_DAT = :date AND (T_TIP = :departure OR T_TIP = :return)";
-    payroll::Query query(session, sql);
-    query.bind(context.recordKey);
-    if (!context.consolidated()) query.bind(context.companyCode);
-    const auto movement = query.bind(date).bind("A").bind("R").first();
+    const auto movement =
+        workerQuery(session, context, context.recordKey,
+                    "SELECT T_COD, T_DAT, T_TIP, T_ESOCIAL, T_ESOCIAL_ANT, T_ESOCIAL_TIP, T_OBS1 "
+                    "FROM FOLTROCA",
+                    "T_COD", "T_EMP",
+                    " AND T_DAT = :date AND (T_TIP = :departure OR T_TIP = :return)")
+            .bind(date)
+            .bind("A")
+            .bind("R")
+            .first();
     if (!movement) throw BuildRefused("Nenhum evento localizado.");
 
     const std::string& workerCode = movement->text("T_COD");

@@ -3,6 +3,7 @@
 #include "builders/conversions.h"
 #include "builders/header_groups.h"
 #include "builders/workers/worker_cpf.h"
+#include "builders/workers/worker_query.h"
 #include "builders/workers/workers.h"
 #include "payroll/records.h"
 
@@ -16,13 +17,10 @@ constexpr const char* vacationReason = "15";
 
 void MontarS2230Ferias(BuildContext& context, payroll::PayrollSession& session,
                        esocial::TEventos& eventos) {
-    std::string sql = "SELECT RF_FUN, RF_GO1, RF_GO2 FROM FOLFERIA WHERE RF_FUN = :code";
-    if (!context.consolidated()) sql += " AND RF_EMP = :company";
-    sql += " AND RF_ESOCIAL_STA = 0";
-    payroll::Query query(session, sql);
-    query.bind(context.recordKey);
-    if (!context.consolidated()) query.bind(context.companyCode);
-    const auto vacation = query.first();
+    const auto vacation = workerQuery(session, context, context.recordKey,
+                                      "SELECT RF_FUN, RF_GO1, RF_GO2 FROM FOLFERIA", "RF_FUN",
+                                      "RF_EMP", " AND RF_ESOCIAL_STA = 0")
+                              .first();
     if (!vacation) throw BuildRefused("Nenhum evento localizado.");
 
     const std::string& workerCode = vacation->text("RF_FUN");

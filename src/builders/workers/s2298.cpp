@@ -5,6 +5,7 @@
 #include "builders/conversions.h"
 #include "builders/header_groups.h"
 #include "builders/workers/worker_cpf.h"
+#include "builders/workers/worker_query.h"
 #include "builders/workers/workers.h"
 #include "payroll/records.h"
 
@@ -36,14 +37,12 @@ std::int64_t reinstatementKind(std::string_view column, std::string_view workerC
 
 void MontarS2298(BuildContext& context, payroll::PayrollSession& session,
                  esocial::TEventos& eventos) {
-    std::string sql =
-        "SELECT R_COD, R_REI, R_TIP, R_PRO, R_REM, FP_CIC, FP_PIS FROM FOLREINTEGRACAO "
-        "INNER JOIN FOLFUNCI ON FP_COD = R_COD WHERE R_COD = :code";
-    if (!context.consolidated()) sql += " AND R_EMP = :company";
-    payroll::Query query(session, sql);
-    query.bind(context.recordKey);
-    if (!context.consolidated()) query.bind(context.companyCode);
-    const auto reinstatement = query.first();
+    const auto reinstatement =
+        workerQuery(session, context, context.recordKey,
+                    "SELECT R_COD, R_REI, R_TIP, R_PRO, R_REM, FP_CIC, FP_PIS FROM FOLREINTEGRACAO "
+                    "INNER JOIN FOLFUNCI ON FP_COD = R_COD",
+                    "R_COD", "R_EMP")
+            .first();
     if (!reinstatement) throw BuildRefused("Nenhum evento localizado.");
 
     const std::string& workerCode = reinstatement->text("R_COD");

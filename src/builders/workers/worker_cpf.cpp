@@ -1,7 +1,7 @@
 #include "builders/workers/worker_cpf.h"
 
 #include "builders/conversions.h"
-#include "payroll/records.h"
+#include "builders/workers/worker_query.h"
 
 namespace builders {
 
@@ -15,12 +15,9 @@ std::string workerCpf(std::string_view cic, std::string_view workerCode) {
 
 std::string lookUpWorkerCpf(payroll::PayrollSession& session, const BuildContext& context,
                             const std::string& workerCode) {
-    std::string sql = "SELECT FP_CIC FROM FOLFUNCI WHERE FP_COD = :code";
-    if (!context.consolidated()) sql += " AND FP_EMP = :company";
-    payroll::Query query(session, sql);
-    query.bind(workerCode);
-    if (!context.consolidated()) query.bind(context.companyCode);
-    const auto worker = query.first();
+    const auto worker =
+        workerQuery(session, context, workerCode, "SELECT FP_CIC FROM FOLFUNCI", "FP_COD", "FP_EMP")
+            .first();
     return worker ? workerCpf(worker->text("FP_CIC"), workerCode) : std::string();
 }
 
