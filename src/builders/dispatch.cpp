@@ -7,6 +7,7 @@
 
 #include "builders/employer_tables/employer_tables.h"
 #include "builders/lawsuits/lawsuits.h"
+#include "builders/workers/workers.h"
 
 namespace builders {
 
@@ -43,14 +44,14 @@ constexpr std::array dispatchRows{
     DispatchRow{"cbS2210", "S-2210", nullptr},
     DispatchRow{"cbS2220", "S-2220", nullptr},
     DispatchRow{"cbS2221", "S-2221", nullptr},
-    DispatchRow{"cbS2230", "S-2230", nullptr},
-    DispatchRow{"cbS2230_ferias", "S-2230 férias", nullptr},
+    DispatchRow{"cbS2230", "S-2230", MontarS2230},
+    DispatchRow{"cbS2230_ferias", "S-2230 férias", MontarS2230Ferias},
     DispatchRow{"cbS2240", "S-2240", nullptr},
     DispatchRow{"cbS2245", "S-2245", nullptr},
     DispatchRow{"cbS2250", "S-2250", nullptr},
     DispatchRow{"cbs2260", "S-2260", nullptr},
-    DispatchRow{"cbS2298", "S-2298", nullptr},
-    DispatchRow{"cbS2299", "S-2299", nullptr},
+    DispatchRow{"cbS2298", "S-2298", MontarS2298},
+    DispatchRow{"cbS2299", "S-2299", MontarS2299},
     DispatchRow{"cbS2300", "S-2300", nullptr},
     DispatchRow{"cbS2306", "S-2306", nullptr},
     DispatchRow{"cbS2399", "S-2399", nullptr},

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "support/builder_fixture.h"
+#include "worker_event_rows.h"
+
+namespace {
+
+using test_support::BuilderFixture;
+using test_support::elementText;
+
+class S2230Test : public testing::TestWithParam<test_support::Backend> {
+  protected:
+    void SetUp() override { REQUIRE_BACKEND(GetParam()); }
+};
+
+// One leave movement of FOLTROCA and what its event says.
+struct Movement {
+    const char* worker;
+    const char* type;
+    const char* reason;  // T_ESOCIAL
+    const char* sameReason = "";
+    const char* trafficKind = "";
+    const char* remark = "";
+    // Expected; "(ausente)" for an element not written.
+    const char* codMotAfast = "";
+    const char* infoMesmoMtv = "";
+    const char* tpAcidTransito = "";
+    const char* observacao = "";
+};
+
+const std::vector<Movement> movements{
+    // Reasons outside the layout's table go as an accident.
+    {"000001", "A", "14", "N", "0", "", "01", "N", "1", "(ausente)"},
+    {"000002", "A", "", "", "", "", "01", "N", "1", "(ausente)"},
+    {"000003", "A", "03", "S", "1", "", "03", "S", "2", "(ausente)"},
+    {"000004", "A", "01", "N", "2", "", "01", "N", "3", "(ausente)"},
+    {"000005", "A", "01", "N", "7", "", "01", "N", "1", "(ausente)"},
+    // Only accidents and illness say whether the leave continues and how the accident was.
+    {"000006", "A", "15", "S", "1", "", "15", "(ausente)", "(ausente)", "(ausente)"},
+    {"000007", "A", "21", "N", "0", "Mandato sindical", "21", "(ausente)", "(ausente)",
+     "Mandato sindical"},
+    {"000008", "A", "17", "N", "0", "Licença", "17", "(ausente)", "(ausente)", "(ausente)"},
+};
+
+void insertMovement(BuilderFixture& fixture, const Movement& movement, const char* date) {
+    test_support::PayrollRow row{{"T_EMP", "001"},
+                                 {"T_COD", movement.worker},
+                                 {"T_DAT", date},
+                                 {"T_TIP", movement.type},
+                                 {"T_ESOCIAL_STA", "0"}};
+    // Columns left empty stay NULL.
+    for (const auto& [column, value] :
+         test_support::PayrollRow{{"T_ESOCIAL", movement.reason},
+                                  {"T_ESOCIAL_ANT", movement.sameReason},
+                                  {"T_ESOCIAL_TIP", movement.trafficKind},
+                                  {"T_OBS1", movement.remark}}) {
+        if (!value.empty()) row.emplace_back(column, value);
+    }
+    fixture.insert("FOLTROCA", row);
+}
+
+TEST_P(S2230Test, ADepartureCarriesTheLeaveStartWithTheReasonOfTheLayoutsTable) {
+    BuilderFixture fixture(GetParam());
+    for (const Movement& movement : movements) {
+        test_support::insertWorker(fixture, movement.worker);
+        insertMovement(fixture, movement, "2024-03-05");
+    }
+    for (const auto version : test_support::versionsWithSchema(esocial::TTipoEvento::teS2230)) {
+        for (const Movement& movement : movements) {
+            SCOPED_TRACE(std::string(esocial::versionName(version)) + " " + movement.worker);
+            fixture.build("S-2230", movement.worker, version, "[A] 05/03/2024 - FULANO");
+            ASSERT_TRUE(fixture.prompt.messages.empty());
+            const auto documents = fixture.prepare();
+            ASSERT_EQ(documents.size(), 1u);
+            const std::string& document = documents[0].signedDocument;
+            EXPECT_TRUE(documents[0].valid) << documents[0].message;
+            EXPECT_EQ(elementText(document, "cpfTrab"), test_support::representativeWorker(0).cpf);
+            EXPECT_EQ(elementText(document, "matricula"), movement.worker);
+            EXPECT_EQ(elementText(document, "dtIniAfast"), "2024-03-05");
+            EXPECT_EQ(elementText(document, "codMotAfast"), movement.codMotAfast);
+            EXPECT_EQ(elementText(document, "infoMesmoMtv"), movement.infoMesmoMtv);
+            EXPECT_EQ(elementText(document, "tpAcidTransito"), movement.tpAcidTransito);
+            EXPECT_EQ(elementText(document, "observacao"), movement.observacao);
+            EXPECT_EQ(elementText(document, "fimAfastamento"), "(ausente)");
+        }
+    }
+}
+
+TEST_P(S2230Test, AReturnCarriesOnlyTheLeaveEnd) {
+    BuilderFixture fixture(GetParam());
+    test_support::insertWorker(fixture, "000001");
+    insertMovement(fixture, {"000001", "A", "03", "N", "0"}, "2024-03-05");
+    insertMovement(fixture, {"000001", "R", "03", "N", "0"}, "2024-04-19");
+    for (const auto version : test_support::versionsWithSchema(esocial::TTipoEvento::teS2230)) {
+        SCOPED_TRACE(std::string(esocial::versionName(version)));
+        fixture.build("S-2230", "000001", version, "[R] 19/04/2024 - FULANO");
+        ASSERT_TRUE(fixture.prompt.messages.empty());
+        const auto documents = fixture.prepare();
+        ASSERT_EQ(documents.size(), 1u);
+        EXPECT_TRUE(documents[0].valid) << documents[0].message;
+        EXPECT_EQ(elementText(documents[0].signedDocument, "dtTermAfast"), "2024-04-19");
+        EXPECT_EQ(elementText(documents[0].signedDocument, "iniAfastamento"), "(ausente)");
+    }
+}
+
+TEST_P(S2230Test, OnlyADepartureOrReturnOfTheRowsDateAndCompanyIsBuilt) {
+    BuilderFixture fixture(GetParam());
+    test_support::insertWorker(fixture, "000001");
+    insertMovement(fixture, {"000001", "A", "03", "N", "0"}, "2024-03-05");
+    // A change of condition is no leave.
+    insertMovement(fixture, {"000001", "C", "", "", ""}, "2024-06-03");
+    fixture.insert("FOLTROCA", {{"T_EMP", "002"},
+                                {"T_COD", "000009"},
+                                {"T_DAT", "2024-03-05"},
+                                {"T_TIP", "A"},
+                                {"T_ESOCIAL", "03"},
+                                {"T_ESOCIAL_STA", "0"}});
+    struct Case {
+        const char* worker;
+        const char* text;
+        const char* consolidation;
+        bool built;
+    };
+    for (const Case& c : std::vector<Case>{{"000001", "[A] 05/03/2024 - FULANO", "N", true},
+                                           {"000001", "[A] 06/03/2024 - FULANO", "N", false},
+                                           {"000001", "[C] 03/06/2024 - FULANO", "N", false},
+                                           {"000009", "[A] 05/03/2024 - BELTRANO", "N", false},
+                                           {"000009", "[A] 05/03/2024 - BELTRANO", "S", true}}) {
+        SCOPED_TRACE(std::string(c.worker) + " " + c.text + " " + c.consolidation);
+        fixture.context.consolidationFlag = c.consolidation;
+        fixture.build("S-2230", c.worker, esocial::TVersaoeSocial::veS01_02_00, c.text);
+        EXPECT_EQ(fixture.component().Eventos().NaoPeriodicos.S2230.Count(), c.built ? 1u : 0u);
+        EXPECT_EQ(fixture.prompt.messages,
+                  c.built ? std::vector<std::string>{}
+                          : std::vector<std::string>{"Nenhum evento localizado."});
+    }
+}
+
+TEST_P(S2230Test, ARowTextWithoutADateReachesTheRun) {
+    BuilderFixture fixture(GetParam());
+    test_support::insertWorker(fixture, "000001");
+    insertMovement(fixture, {"000001", "A", "03", "N", "0"}, "2024-03-05");
+    for (const char* text : {"", "[A] 5/3/2024 - FULANO", "[A] 32/03/2024 - FULANO"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(fixture.build("S-2230", "000001", esocial::TVersaoeSocial::veS01_02_00, text),
+                     std::invalid_argument);
+    }
+}
+
+TEST_P(S2230Test, AVacationIsOneLeaveFromItsFirstToItsLastDay) {
+    BuilderFixture fixture(GetParam());
+    test_support::insertWorker(fixture, "000001");
+    fixture.insert("FOLFERIA", {{"RF_EMP", "001"},
+                                {"RF_FUN", "000001"},
+                                {"RF_ANO", "2023"},
+                                {"RF_GO1", "2024-07-10"},
+                                {"RF_GO2", "2024-07-29"},
+                                {"RF_ESOCIAL_STA", "0"}});
+    for (const auto version : test_support::versionsWithSchema(esocial::TTipoEvento::teS2230)) {
+        SCOPED_TRACE(std::string(esocial::versionName(version)));
+        fixture.build("S-2230 férias", "000001", version);
+        ASSERT_TRUE(fixture.prompt.messages.empty());
+        const auto documents = fixture.prepare();
+        ASSERT_EQ(documents.size(), 1u);
+        const std::string& document = documents[0].signedDocument;
+        EXPECT_TRUE(documents[0].valid) << documents[0].message;
+        EXPECT_EQ(elementText(document, "cpfTrab"), test_support::representativeWorker(0).cpf);
+        EXPECT_EQ(elementText(document, "dtIniAfast"), "2024-07-10");
+        EXPECT_EQ(elementText(document, "codMotAfast"), "15");
+        EXPECT_EQ(elementText(document, "dtTermAfast"), "2024-07-29");
+        const bool withAcquisition = esocial::isSLayout(version);
+        EXPECT_EQ(elementText(document, "dtInicio"), withAcquisition ? "2024-07-10" : "(ausente)");
+        EXPECT_EQ(elementText(document, "dtFim"), withAcquisition ? "2024-07-29" : "(ausente)");
+    }
+}
+
+TEST_P(S2230Test, OnlyAPendingVacationIsBuilt) {
+    BuilderFixture fixture(GetParam());
+    test_support::insertWorker(fixture, "000001");
+    fixture.insert("FOLFERIA", {{"RF_EMP", "001"},
+                                {"RF_FUN", "000001"},
+                                {"RF_GO1", "2024-07-10"},
+                                {"RF_GO2", "2024-07-29"},
+                                {"RF_ESOCIAL_STA", "1"}});
+    fixture.build("S-2230 férias", "000001", esocial::TVersaoeSocial::veS01_02_00);
+    EXPECT_EQ(fixture.component().Eventos().NaoPeriodicos.S2230.Count(), 0u);
+    EXPECT_EQ(fixture.prompt.messages, std::vector<std::string>{"Nenhum evento localizado."});
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, S2230Test, testing::ValuesIn(test_support::allBackends()),
+                         [](const auto& info) { return test_support::backendName(info.param); });
+
+}  // namespace
