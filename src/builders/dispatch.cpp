@@ -6,6 +6,7 @@
 #include <string>
 
 #include "builders/employer_tables/employer_tables.h"
+#include "builders/workers/workers.h"
 
 namespace builders {
 
@@ -36,9 +37,9 @@ constexpr std::array dispatchRows{
     DispatchRow{"cbS1299", "S-1299", nullptr},
     DispatchRow{"cbS1300", "S-1300", nullptr},
     DispatchRow{"cbS2190", "S-2190", nullptr},
-    DispatchRow{"cbS2200", "S-2200", nullptr},
-    DispatchRow{"cbS2205", "S-2205", nullptr},
-    DispatchRow{"cbS2206", "S-2206", nullptr},
+    DispatchRow{"cbS2200", "S-2200", MontarS2200},
+    DispatchRow{"cbS2205", "S-2205", MontarS2205},
+    DispatchRow{"cbS2206", "S-2206", MontarS2206},
     DispatchRow{"cbS2210", "S-2210", nullptr},
     DispatchRow{"cbS2220", "S-2220", nullptr},
     DispatchRow{"cbS2221", "S-2221", nullptr},
