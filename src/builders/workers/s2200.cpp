@@ -11,7 +11,6 @@ namespace builders {
 
 namespace {
 
-constexpr std::string_view apprentice = "103";
 constexpr std::string_view brazil = "105";
 constexpr std::string_view rotatingSchedule = "Conforme escala de revezamento";
 constexpr std::int64_t weekDays = 7;
@@ -65,13 +64,6 @@ std::int64_t workingTimeRegime(const payroll::Record& worker) {
     return *code;
 }
 
-std::int64_t salaryUnit(const payroll::Record& worker) {
-    const std::string unit = worker.text("FP_C11");
-    const auto code = salaryUnitCode(zeroPrefixedInteger(unit));
-    if (!code) refuseUncodedValue(workerRecordName(worker), "unidade do salário (FP_C11)", unit);
-    return *code;
-}
-
 // infoCeletista goes only with the union of the category: the layouts require its CNPJ.
 void fillCeletista(esocial::ValueGroup& vinculo, const payroll::Record& worker,
                    const BuildContext& context, std::int64_t baseMonth,
@@ -86,7 +78,7 @@ void fillCeletista(esocial::ValueGroup& vinculo, const payroll::Record& worker,
         .set("natAtividade", std::int64_t{1})
         .set("dtBase", baseMonth)
         .set("cnpjSindCategProf", unionCnpj);
-    if (worker.text("FP_CAT") == apprentice) {
+    if (isApprentice(worker)) {
         celetista.group("aprend")
             .set("indAprend", std::int64_t{1})
             .set("cnpjEntQual", context.employerNumber)
@@ -96,7 +88,7 @@ void fillCeletista(esocial::ValueGroup& vinculo, const payroll::Record& worker,
 
 void fillContract(esocial::ValueGroup& contrato, const payroll::Record& worker,
                   const BuildContext& context) {
-    const bool isApprentice = worker.text("FP_CAT") == apprentice;
+    const bool apprentice = isApprentice(worker);
     contrato.set("nmCargo", trimmed(worker.text("F_DE")))
         .set("CBOCargo", worker.text("FP_CBO"))
         .set("codCargo", worker.text("FP_FUN"))
@@ -105,8 +97,8 @@ void fillContract(esocial::ValueGroup& contrato, const payroll::Record& worker,
         .set("vrSalFx", decimalOfColumn(worker.text("FP_SAT"), 2))
         .set("undSalFixo", salaryUnit(worker));
     esocial::ValueGroup& duracao = contrato.group("duracao");
-    duracao.set("tpContr", std::int64_t{isApprentice ? 2 : 1});
-    if (isApprentice) {
+    duracao.set("tpContr", std::int64_t{apprentice ? 2 : 1});
+    if (apprentice) {
         duracao.set("dtTerm", dateOfColumn(worker.text("FP_D_MENOR1")))
             .set("clauAssec", yesNo(worker.text("FP_D_CLAUSU")));
     }

@@ -3,7 +3,6 @@
 
 #include "builders/conversions.h"
 #include "builders/header_groups.h"
-#include "builders/workers/worker_codes.h"
 #include "builders/workers/worker_records.h"
 #include "builders/workers/workers.h"
 
@@ -11,14 +10,13 @@ namespace builders {
 
 namespace {
 
-constexpr std::string_view apprentice = "103";
 // Apprentices are identified in the contract change from S-1.2 on.
 constexpr int firstOrdinalWithApprentice = 5;
 
 // One company pays its day-paid workers a monthly amount that the contract states per day.
 constexpr std::string_view dailyPaidCompany = "ZORNE";
 constexpr std::int64_t dailySalaryUnit = 2;
-constexpr std::int64_t payrollDailyUnit = 2;
+constexpr std::int64_t payrollDailyUnit = 2;  // FP_C11
 constexpr std::int64_t daysOfMonth = 30;
 
 constexpr std::array<std::string_view, 5> workingDays{"Seg ", "Ter ", "Qua ", "Qui ", "Sex "};
@@ -50,20 +48,16 @@ std::string scheduleText(const payroll::Record& worker) {
 
 void fillSalary(esocial::ValueGroup& remuneracao, const payroll::Record& worker,
                 const BuildContext& context) {
-    const std::string unit = worker.text("FP_C11");
-    const std::int64_t payrollUnit = zeroPrefixedInteger(unit);
     const esocial::Decimal salary = decimalOfColumn(worker.text("FP_SAT"), 2);
     if (context.companySelectorText.find(dailyPaidCompany) != std::string::npos &&
-        payrollUnit == payrollDailyUnit) {
+        zeroPrefixedInteger(worker.text("FP_C11")) == payrollDailyUnit) {
         const std::int64_t hundredthsOfCents = salary.units() * 100;
         const std::int64_t half = daysOfMonth / 2;
         remuneracao.set("vrSalFx", esocial::Decimal((hundredthsOfCents + half) / daysOfMonth, 4))
             .set("undSalFixo", dailySalaryUnit);
         return;
     }
-    const auto code = salaryUnitCode(payrollUnit);
-    if (!code) refuseUncodedValue(workerRecordName(worker), "unidade do salário (FP_C11)", unit);
-    remuneracao.set("vrSalFx", salary).set("undSalFixo", *code);
+    remuneracao.set("vrSalFx", salary).set("undSalFixo", salaryUnit(worker));
 }
 
 void fillContract(esocial::ValueGroup& contrato, const payroll::Record& worker,
@@ -77,7 +71,7 @@ void fillContract(esocial::ValueGroup& contrato, const payroll::Record& worker,
     contrato.set("codCateg", zeroPrefixedInteger(worker.text("FP_CAT")));
     fillSalary(contrato.group("remuneracao"), worker, context);
     esocial::ValueGroup& duracao = contrato.group("duracao");
-    if (worker.text("FP_CAT") == apprentice) {
+    if (isApprentice(worker)) {
         duracao.set("tpContr", std::int64_t{2})
             .set("dtTerm", dateOfColumn(worker.text("FP_D_MENOR1")));
     } else {
@@ -123,7 +117,7 @@ void MontarS2206(BuildContext& context, payroll::PayrollSession& session,
             .set("natAtividade", std::int64_t{1})
             .set("dtBase", baseMonth)
             .set("cnpjSindCategProf", unionCnpj);
-        if (worker->text("FP_CAT") == apprentice &&
+        if (isApprentice(*worker) &&
             esocial::ordinal(context.version) >= firstOrdinalWithApprentice) {
             celetista.group("aprend")
                 .set("indAprend", std::int64_t{1})

@@ -112,6 +112,15 @@ void fillDeficiency(esocial::ValueGroup& parent, const payroll::Record& worker,
     deficiency.set("infoCota", std::string(quota));
 }
 
+bool isApprentice(const payroll::Record& worker) { return worker.text("FP_CAT") == "103"; }
+
+std::int64_t salaryUnit(const payroll::Record& worker) {
+    const std::string unit = worker.text("FP_C11");
+    const auto code = salaryUnitCode(zeroPrefixedInteger(unit));
+    if (!code) refuseUncodedValue(workerRecordName(worker), "unidade do salário (FP_C11)", unit);
+    return *code;
+}
+
 std::string flagText(bool yes) { return yes ? "S" : "N"; }
 
 std::string sexCode(bool male) { return male ? "M" : "F"; }

@@ -58,6 +58,12 @@ void fillAddressWithoutNumber(esocial::ValueGroup& brasil, const payroll::Record
 void fillDeficiency(esocial::ValueGroup& parent, const payroll::Record& worker,
                     std::string_view quota);
 
+// Whether the worker's category (FP_CAT) is the apprentice's, "103".
+bool isApprentice(const payroll::Record& worker);
+
+// undSalFixo of the worker's FP_C11; a unit outside the table refuses the worker.
+std::int64_t salaryUnit(const payroll::Record& worker);
+
 // "S" or "N".
 std::string flagText(bool yes);
 
