@@ -126,6 +126,17 @@ TEST_P(S2206Test, SalaryAndContract) {
     }
 }
 
+// The layouts require the union's CNPJ in infoCeletista: without a union of the category the
+// change goes without the group.
+TEST_P(S2206Test, WithoutTheUnionOfTheCategoryNoCeletistaGroup) {
+    test_support::BuilderFixture fixture(GetParam());
+    insertWorkerSurroundings(fixture, {.categoryUnion = {{"S_PRE", "N"}}});
+    insertWorker(fixture);
+    const std::string document = validDocument(fixture, "S-2206", currentVersion, changeText);
+    EXPECT_EQ(elementText(document, "infoCeletista"), "(ausente)");
+    EXPECT_EQ(elementText(document, "codCateg"), "101");
+}
+
 // Apprentices are identified in the contract change from S-1.2 on only.
 TEST_P(S2206Test, ApprenticeGroupFromS0102On) {
     test_support::BuilderFixture fixture(GetParam());
