@@ -84,6 +84,21 @@ esocial::Date dateOfColumn(std::string_view text) {
     return *date;
 }
 
+esocial::Date gridDate(std::string_view text) {
+    const std::string_view head = text.substr(0, 10);
+    const auto part = [&](std::size_t from, std::size_t length) {
+        return esocial::parseInteger(head.substr(from, length));
+    };
+    const bool shaped = head.size() == 10 && head[2] == '/' && head[5] == '/';
+    const auto day = shaped ? part(0, 2) : std::nullopt;
+    const auto month = shaped ? part(3, 2) : std::nullopt;
+    const auto year = shaped ? part(6, 4) : std::nullopt;
+    if (!day || !month || !year || *month < 1 || *month > 12 || *day < 1 || *day > 31) {
+        throw std::invalid_argument("'" + std::string(head) + "' não é uma data válida.");
+    }
+    return {static_cast<int>(*year), static_cast<int>(*month), static_cast<int>(*day)};
+}
+
 std::string yearMonth(const esocial::Date& date) {
     char text[32];
     std::snprintf(text, sizeof text, "%04d-%02d", date.year, date.month);

@@ -45,6 +45,9 @@ std::string cepDigits(std::string_view value, std::string_view record, std::stri
 // A date column of a record as read by payroll::Record ("yyyy-mm-dd"); an empty (NULL) column
 // gives the unset date, anything else throws std::invalid_argument.
 esocial::Date dateOfColumn(std::string_view text);
+// The date at the start of a working-grid description ("dd/mm/yyyy ..."), as the pending lists
+// write it in the database date format; anything else throws std::invalid_argument.
+esocial::Date gridDate(std::string_view text);
 // "yyyy-mm" of a date.
 std::string yearMonth(const esocial::Date& date);
 

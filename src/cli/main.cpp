@@ -32,14 +32,10 @@ constexpr Command commands[] = {
     {"documento", cli::runDocumentCommand,
      "documento <arquivo.xml> [--versao veS01_02_00] [--schemas PASTA] [--certificado A1.pfx\n"
      "      --senha-arquivo ARQUIVO|-] [--saida PASTA] [--regerar]\n"
-     "      assina o que não estiver assinado, confere a assinatura do que já chegou assinado,
-"
-     "      valida cada evento no esquema da sua versão e grava em --saida só os documentos
-"
-     "      válidos; --schemas aceita a pasta de todas as versões ou a de uma só; --regerar
-"
-     "      reescreve cada evento pelos leiautes antes, com os valores como estavam; um
-"
+     "      assina o que não estiver assinado, confere a assinatura do que já chegou assinado,\n"
+     "      valida cada evento no esquema da sua versão e grava em --saida só os documentos\n"
+     "      válidos; --schemas aceita a pasta de todas as versões ou a de uma só; --regerar\n"
+     "      reescreve cada evento pelos leiautes antes, com os valores como estavam; um\n"
      "      documento de versão diferente de --versao é recusado"},
     {"lote-enviar", cli::runSendBatchCommand,
      "lote-enviar <grupo> <arquivo.xml>... [--certificado A1.pfx --senha-arquivo ARQUIVO|-]\n"

@@ -4,7 +4,16 @@
 
 namespace builders {
 
-// The worker-lifecycle events keyed on the worker code of the current row.
+// The worker-lifecycle events, keyed on the worker code of the current row.
+
+// S-2200 admission of a worker, S-2205 change of the registration data and S-2206 change of the
+// contract, both dated by the description of the grid row.
+void MontarS2200(BuildContext& context, payroll::PayrollSession& session,
+                 esocial::TEventos& eventos);
+void MontarS2205(BuildContext& context, payroll::PayrollSession& session,
+                 esocial::TEventos& eventos);
+void MontarS2206(BuildContext& context, payroll::PayrollSession& session,
+                 esocial::TEventos& eventos);
 
 // S-2230 of a leave movement of FOLTROCA (departure or return on the date of the row's text),
 // and S-2230 of a pending vacation of FOLFERIA (start and end in one event).

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace builders {
+
+// The payroll's codes of a worker and the eSocial codes they stand for. The admission sends
+// its defaults for codes outside a table; the change of registration data sends none.
+
+// racaCor of FP_COR 0 to 5.
+std::optional<std::int64_t> raceCode(std::int64_t payrollCode);
+inline constexpr std::int64_t defaultRaceCode = 5;
+
+// estCiv of FP_C17 0, 1, 3, 4 and 5; 2 (and anything else) has none.
+std::optional<std::int64_t> maritalStatusCode(std::int64_t payrollCode);
+inline constexpr std::int64_t defaultMaritalStatusCode = 1;
+
+// grauInstr "01" to "12" of FP_C15 0 to 11.
+std::optional<std::string> educationCode(std::int64_t payrollCode);
+inline constexpr std::string_view defaultEducationCode = "01";
+
+// tpDep of the kinship D_PAR; "01" for a kinship the table lacks.
+std::string dependantTypeCode(std::int64_t kinship);
+
+// The infoDeficiencia flag of FP_DEFICIENCIA "1" to "6".
+std::optional<std::string_view> deficiencyFlag(std::string_view payrollCode);
+// The six flags, in the order the layouts list them.
+inline constexpr std::string_view deficiencyFlags[] = {"defFisica", "defVisual",      "defAuditiva",
+                                                       "defMental", "defIntelectual", "reabReadap"};
+
+// undSalFixo of FP_C11 0 to 2.
+std::optional<std::int64_t> salaryUnitCode(std::int64_t payrollCode);
+
+// tpRegJor of the job's F_REGIME 0 to 3.
+std::optional<std::int64_t> workingTimeRegimeCode(std::int64_t payrollCode);
+
+}  // namespace builders
