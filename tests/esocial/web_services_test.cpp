@@ -598,7 +598,7 @@ protected:
 
 TEST_F(AlphanumericEmployerTest, KeepsTheLettersFromTheIdentifierToTheBatch) {
     const auto server = serverAnswering(
-        soapAnswer("EnviarLoteEventos", sharedAnswer("envio-201-recebido-2021.xml")));
+        soapAnswer("EnviarLoteEventos", test_support::capturedAnswer("envio-201-recebido-2021.xml")));
     const TEvtExclusao& event = prepareExclusion();
 
     EXPECT_TRUE(std::regex_match(event.Id, std::regex(R"(ID112ABC3450{6}\d{19})"))) << event.Id;
