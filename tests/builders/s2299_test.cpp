@@ -247,10 +247,8 @@ TEST_P(S2299Test, NoticeAlimonyAndExposureFollowTheTermination) {
             EXPECT_EQ(elementText(document, "dtDeslig"), "2024-03-10");
             EXPECT_EQ(elementText(document, "indPagtoAPI"), c.indPagtoAPI);
             EXPECT_EQ(elementText(document, "dtProjFimAPI"), c.dtProjFimAPI);
-            // The writer leaves out an optional zero, which pensAlim is in the S-1.x layouts.
-            const bool noAlimony = std::string(c.pensAlim) == "0";
-            EXPECT_EQ(elementText(document, "pensAlim"),
-                      noAlimony && !twoLayout ? "(ausente)" : c.pensAlim);
+            // A code: "0" (no alimony) is written like any other.
+            EXPECT_EQ(elementText(document, "pensAlim"), c.pensAlim);
             EXPECT_EQ(elementText(document, "vrAlim"), c.vrAlim);
             EXPECT_EQ(elementText(document, "dtAvPrv"), twoLayout ? "(ausente)" : c.dtAvPrv);
             EXPECT_EQ(elementText(document, "grauExp"), c.grauExp);

@@ -216,7 +216,7 @@ TEST_F(WebServiceCallTest, IdentifierQueryAndDownloadSendSignedValidRequests) {
                   "<nrRec>1.2.0000000000000000001</nrRec>"),
               std::string::npos);
     EXPECT_EQ(log.back(),
-              "ERRO: \r\nA resposta do serviço não trouxe resultado: falta o elemento "
+              "ERRO: A resposta do serviço não trouxe resultado: falta o elemento "
               "SolicitarDownloadEventosPorNrReciboResult.");
     EXPECT_EQ(statuses, (std::vector<int>{3, 0, 4, 0}));
 }
@@ -265,7 +265,7 @@ TEST_P(UnreadableAnswerTest, FailsTheCallAfterSavingTheAnswer) {
         component.ConsultBatch("1.2.3");
         FAIL() << "no error";
     } catch (const EWebServiceException& error) {
-        EXPECT_EQ(std::string(error.what()), "\r\n" + GetParam().error);
+        EXPECT_EQ(std::string(error.what()), GetParam().error);
     }
     EXPECT_EQ(statuses, (std::vector<int>{2, 0}));
     EXPECT_TRUE(fs::exists(saveFolder() / "1.2.3-sit.xml"));
@@ -493,7 +493,10 @@ TEST_F(WebServiceCallTest, ACallWithoutAnswerIsTriedAgainUpToTentativas) {
     const auto answerOnTheThird = [&requests](const test_support::ReceivedRequest&,
                                               httplib::Response& response) {
         if (++requests <= 2) std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        response.set_content(soapAnswer("ConsultarLoteEventos", "<eSocial/>"), "text/xml");
+        response.set_content(
+            soapAnswer("ConsultarLoteEventos",
+                       test_support::capturedAnswer("consulta-201-um-evento-recibo.xml")),
+            "text/xml");
     };
     TlsTestServer server(certificates(), TlsTestServer::ClientCertificate::Required,
                          answerOnTheThird);
