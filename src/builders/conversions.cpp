@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <stdexcept>
 
@@ -58,7 +59,9 @@ std::string firstCharacters(std::string_view text, std::size_t characters) {
 
 bool isYes(std::string_view column) { return column == "S"; }
 
-std::string yesNo(std::string_view column) { return isYes(column) ? "S" : "N"; }
+std::string yesNo(std::string_view column) { return flagText(isYes(column)); }
+
+std::string flagText(bool yes) { return yes ? "S" : "N"; }
 
 std::string cpfDigits(std::string_view value, std::string_view record, std::string_view field) {
     return documentDigits(value, 11, record, field);
@@ -93,7 +96,13 @@ esocial::Date gridDate(std::string_view text) {
     const auto day = shaped ? part(0, 2) : std::nullopt;
     const auto month = shaped ? part(3, 2) : std::nullopt;
     const auto year = shaped ? part(6, 4) : std::nullopt;
-    if (!day || !month || !year || *month < 1 || *month > 12 || *day < 1 || *day > 31) {
+    const bool onTheCalendar =
+        day && month && year && *day > 0 && *month > 0 &&
+        std::chrono::year_month_day{std::chrono::year{static_cast<int>(*year)},
+                                    std::chrono::month{static_cast<unsigned>(*month)},
+                                    std::chrono::day{static_cast<unsigned>(*day)}}
+            .ok();
+    if (!onTheCalendar) {
         throw std::invalid_argument("'" + std::string(head) + "' não é uma data válida.");
     }
     return {static_cast<int>(*year), static_cast<int>(*month), static_cast<int>(*day)};

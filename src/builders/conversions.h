@@ -25,9 +25,11 @@ std::int64_t wholeNumber(std::string_view text);
 std::string trimmed(std::string_view text);
 std::string firstCharacters(std::string_view text, std::size_t characters);
 
-// "S" is yes; anything else, empty included, is no. Written "S" or "N".
+// "S" is yes; anything else, empty included, is no. Written "S" or "N", from the column or from
+// what was read of it.
 bool isYes(std::string_view column);
 std::string yesNo(std::string_view column);
+std::string flagText(bool yes);
 
 // Registration numbers stored masked or not: the digits of the value, whatever the mask. When
 // they are not as many as the number has (11 for a CPF, 14 for a CNPJ, 8 for a CEP) the builder
@@ -46,7 +48,8 @@ std::string cepDigits(std::string_view value, std::string_view record, std::stri
 // gives the unset date, anything else throws std::invalid_argument.
 esocial::Date dateOfColumn(std::string_view text);
 // The date at the start of a working-grid description ("dd/mm/yyyy ..."), as the pending lists
-// write it in the database date format; anything else throws std::invalid_argument.
+// write it in the database date format; anything else, a day the calendar lacks (31/02/2024)
+// included, throws std::invalid_argument.
 esocial::Date gridDate(std::string_view text);
 // "yyyy-mm" of a date.
 std::string yearMonth(const esocial::Date& date);

@@ -105,6 +105,16 @@ TEST(DateConversions, ColumnDatesAndYearMonth) {
     EXPECT_THROW(builders::dateOfColumn("01/01/2014"), std::invalid_argument);
 }
 
+TEST(DateConversions, GridDatesOnlyOfDaysOnTheCalendar) {
+    EXPECT_EQ(builders::gridDate("29/02/2024 - FULANO"), (esocial::Date{2024, 2, 29}));
+    EXPECT_EQ(builders::gridDate("31/12/2023"), (esocial::Date{2023, 12, 31}));
+    for (const char* text : {"31/02/2024", "29/02/2023", "31/04/2024", "00/01/2024", "01/13/2024",
+                             "5/3/2024 - FULANO", "2024-03-05", ""}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(builders::gridDate(text), std::invalid_argument);
+    }
+}
+
 TEST(GetTipoOperacao, ItemOneAltersItemTwoExcludesAnythingElseIncludes) {
     using esocial::TModoLancamento;
     const std::pair<int, TModoLancamento> cases[] = {

@@ -91,6 +91,7 @@ TEST_P(EmployerTablesTest, S1000OfTheCurrentCompanyInEveryLayout) {
                               EXPECT_EQ(elementText(document, "indDesFolha"), "1");
                               if (esocial::isSLayout(version)) {
                                   EXPECT_EQ(elementText(document, "indPorte"), "S");
+                                  EXPECT_EQ(elementText(document, "indCoop"), "0");
                                   EXPECT_EQ(elementText(document, "contato"), "(ausente)");
                                   return;
                               }
@@ -324,6 +325,21 @@ TEST_P(EmployerTablesTest, S1030OfAJobInTheLayoutsThatHaveIt) {
                           });
     fixture.build("S-1030", "008", layout2x);
     EXPECT_EQ(fixture.prompt.messages, std::vector<std::string>{"Nenhuma Função localizada."});
+}
+
+TEST_P(EmployerTablesTest, S1030RefusedInTheLayoutsWithoutAJobTable) {
+    BuilderFixture fixture(GetParam());
+    fixture.insert("FOLFUNCA", {{"F_CO", "007"}, {"F_DE", "SOLDADOR"}, {"F_CB", "724315"}});
+    for (const TVersaoeSocial version : esocial::allVersions) {
+        if (!esocial::isSLayout(version)) continue;
+        SCOPED_TRACE(versionTrace(version));
+        fixture.build("S-1030", "007", version);
+        EXPECT_EQ(countOf(fixture, TTipoEvento::teS1030), 0u);
+        EXPECT_EQ(fixture.prompt.messages,
+                  std::vector<std::string>{"O evento S-1030 não existe no leiaute " +
+                                           versionTrace(version) +
+                                           ": os cargos são informados no próprio vínculo."});
+    }
 }
 
 // ---- S-1070 ----

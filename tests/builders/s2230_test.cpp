@@ -144,7 +144,8 @@ TEST_P(S2230Test, ARowTextWithoutADateReachesTheRun) {
     BuilderFixture fixture(GetParam());
     test_support::insertWorker(fixture, "000001");
     insertMovement(fixture, {"000001", "A", "03", "N", "0"}, "2024-03-05");
-    for (const char* text : {"", "[A] 5/3/2024 - FULANO", "[A] 32/03/2024 - FULANO"}) {
+    for (const char* text :
+         {"", "[A] 5/3/2024 - FULANO", "[A] 32/03/2024 - FULANO", "[A] 31/02/2024 - FULANO"}) {
         SCOPED_TRACE(text);
         EXPECT_THROW(fixture.build("S-2230", "000001", esocial::TVersaoeSocial::veS01_02_00, text),
                      std::invalid_argument);

@@ -29,10 +29,6 @@ std::string lawsuitRecord(const payroll::Record& lawsuit) {
     return "Processo trabalhista " + lawsuit.text("E_NUM");
 }
 
-std::string workerRecord(const payroll::Record& lawsuit) {
-    return "Funcionário " + lawsuit.text("FP_COD");
-}
-
 esocial::Decimal amount(const payroll::Record& lawsuit, std::string_view column) {
     return decimalOfColumn(lawsuit.text(column), 2);
 }

@@ -26,10 +26,8 @@ enum class LawsuitEvent { S2500, S2501 };
 payroll::Record pendingLawsuit(const BuildContext& context, payroll::PayrollSession& session,
                                LawsuitEvent event, std::string_view columns);
 
-// How refusals name a lawsuit row ("Processo trabalhista 00012345620235020001", needs E_NUM)
-// and its worker ("Funcionário 000123", needs FP_COD).
+// How refusals name a lawsuit row ("Processo trabalhista 00012345620235020001", needs E_NUM).
 std::string lawsuitRecord(const payroll::Record& lawsuit);
-std::string workerRecord(const payroll::Record& lawsuit);
 
 // A money column of the lawsuit row, in cents.
 esocial::Decimal amount(const payroll::Record& lawsuit, std::string_view column);

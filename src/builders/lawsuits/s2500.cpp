@@ -10,6 +10,7 @@
 #include "builders/header_groups.h"
 #include "builders/lawsuits/lawsuit_row.h"
 #include "builders/lawsuits/lawsuits.h"
+#include "builders/worker_codes.h"
 #include "payroll/records.h"
 
 namespace builders {
@@ -26,9 +27,6 @@ struct Code {
 // Kinship of a dependant (D_PAR; only 0 to 4 are read) to tpDep: child, spouse, other.
 constexpr std::array<Code<std::string_view>, 5> dependantTypes{
     {{0, "01"}, {1, "03"}, {2, "09"}, {3, "09"}, {4, "09"}}};
-
-// Salary unit (FP_C11) to undSalFixo: per hour, per day, per month.
-constexpr std::array<Code<std::int64_t>, 3> salaryUnits{{{0, 1}, {1, 2}, {2, 5}}};
 
 // Repercussion of the lawsuit (E_REPER) to repercProc of the S-1.1 layout.
 constexpr std::array<Code<std::int64_t>, 2> repercussions{{{0, 1}, {1, 2}}};
@@ -108,8 +106,7 @@ void fillContract(esocial::ValueGroup& infoContr, const payroll::Record& lawsuit
     infoCompl.add("remuneracao")
         .set("dtRemun", admission)
         .set("vrSalFx", amount(lawsuit, "FP_SAT"))
-        .set("undSalFixo", coded(salaryUnits, lawsuit.text("FP_C11"), workerRecord(lawsuit),
-                                 "unidade do salário (FP_C11)"));
+        .set("undSalFixo", salaryUnit(lawsuit));
     esocial::ValueGroup& infoVinc = infoCompl.group("infoVinc");
     infoVinc.set("tpRegTrab", std::int64_t{1})
         .set("tpRegPrev", std::int64_t{1})
@@ -168,7 +165,7 @@ void MontarS2500(BuildContext& context, payroll::PayrollSession& session,
         .set("idVara", zeroPrefixedInteger(trimmed(lawsuit.text("E_IDV"))));
 
     esocial::ValueGroup& ideTrab = body.group("ideTrab");
-    ideTrab.set("cpfTrab", cpfDigits(lawsuit.text("FP_CIC"), workerRecord(lawsuit), "CPF (FP_CIC)"))
+    ideTrab.set("cpfTrab", workerCpf(lawsuit.text("FP_CIC"), lawsuit.text("FP_COD")))
         .set("nmTrab", lawsuit.text("FP_NOM"))
         .set("dtNascto", dateOfColumn(lawsuit.text("FP_D13")));
     if (isFirstLawsuitLayout(context.version)) addDependants(ideTrab, lawsuit, session);

@@ -5,6 +5,7 @@
 #include "builders/header_groups.h"
 #include "builders/lawsuits/lawsuit_row.h"
 #include "builders/lawsuits/lawsuits.h"
+#include "builders/worker_codes.h"
 #include "esocial/model/field_value.h"
 #include "payroll/records.h"
 
@@ -44,8 +45,7 @@ void MontarS2501(BuildContext& context, payroll::PayrollSession& session,
         .set("nrProcTrab", lawsuit.text("E_NUM"))
         .set("perApurPgto", lawsuit.text("E_PAG_PER"));
     esocial::ValueGroup& ideTrab = body.add("ideTrab");
-    ideTrab.set("cpfTrab",
-                cpfDigits(lawsuit.text("FP_CIC"), workerRecord(lawsuit), "CPF (FP_CIC)"));
+    ideTrab.set("cpfTrab", workerCpf(lawsuit.text("FP_CIC"), lawsuit.text("FP_COD")));
     esocial::ValueGroup& calcTrib = ideTrab.add("calcTrib");
     calcTrib.set("perRef", lawsuit.text("E_VAL2"))
         .set("vrBcCpMensal", amount(lawsuit, "E_PAG_BINSS"))

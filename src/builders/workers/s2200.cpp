@@ -3,7 +3,7 @@
 
 #include "builders/conversions.h"
 #include "builders/header_groups.h"
-#include "builders/workers/worker_codes.h"
+#include "builders/worker_codes.h"
 #include "builders/workers/worker_records.h"
 #include "builders/workers/workers.h"
 
@@ -25,8 +25,7 @@ std::string streetNumber(const std::string& street) {
 
 void fillWorker(esocial::ValueGroup& trabalhador, const payroll::Record& worker,
                 const std::vector<Dependant>& dependants) {
-    const std::string record = workerRecordName(worker);
-    trabalhador.set("cpfTrab", cpfDigits(worker.text("FP_CIC"), record, "CPF (FP_CIC)"))
+    trabalhador.set("cpfTrab", workerCpf(worker.text("FP_CIC"), worker.text("FP_COD")))
         .set("nisTrab", trimmed(worker.text("FP_PIS")))  // required by the 2.x layouts
         .set("nmTrab", worker.text("FP_COMPLETO"))
         .set("sexo", sexCode(isMale(worker.text("FP_C16"))))
@@ -58,10 +57,7 @@ void fillWorker(esocial::ValueGroup& trabalhador, const payroll::Record& worker,
 }
 
 std::int64_t workingTimeRegime(const payroll::Record& worker) {
-    const std::string regime = worker.text("F_REGIME");
-    const auto code = workingTimeRegimeCode(zeroPrefixedInteger(regime));
-    if (!code) refuseUncodedValue(workerRecordName(worker), "regime de jornada (F_REGIME)", regime);
-    return *code;
+    return codeOrRefusal(worker, "F_REGIME", "regime de jornada (F_REGIME)", workingTimeRegimeCode);
 }
 
 // infoCeletista goes only with the union of the category: the layouts require its CNPJ.

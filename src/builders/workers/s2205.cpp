@@ -1,6 +1,6 @@
 #include "builders/conversions.h"
 #include "builders/header_groups.h"
-#include "builders/workers/worker_codes.h"
+#include "builders/worker_codes.h"
 #include "builders/workers/worker_records.h"
 #include "builders/workers/workers.h"
 
@@ -12,17 +12,11 @@ namespace {
 // whose race or education the payroll codes otherwise is refused, one without a listed
 // marital status goes without it (the field is optional).
 std::int64_t race(const payroll::Record& worker) {
-    const std::string value = worker.text("FP_COR");
-    const auto code = raceCode(zeroPrefixedInteger(value));
-    if (!code) refuseUncodedValue(workerRecordName(worker), "raça/cor (FP_COR)", value);
-    return *code;
+    return codeOrRefusal(worker, "FP_COR", "raça/cor (FP_COR)", raceCode);
 }
 
 std::string education(const payroll::Record& worker) {
-    const std::string value = worker.text("FP_C15");
-    const auto code = educationCode(zeroPrefixedInteger(value));
-    if (!code) refuseUncodedValue(workerRecordName(worker), "grau de instrução (FP_C15)", value);
-    return *code;
+    return codeOrRefusal(worker, "FP_C15", "grau de instrução (FP_C15)", educationCode);
 }
 
 void fillWorkerData(esocial::ValueGroup& dados, const payroll::Record& worker,
@@ -68,8 +62,7 @@ void MontarS2205(BuildContext& context, payroll::PayrollSession& session,
     }
 
     esocial::ValueGroup body;
-    body.set("ideTrabalhador/cpfTrab",
-             cpfDigits(worker->text("FP_CIC"), workerRecordName(*worker), "CPF (FP_CIC)"));
+    body.set("ideTrabalhador/cpfTrab", workerCpf(worker->text("FP_CIC"), worker->text("FP_COD")));
     esocial::ValueGroup& alteracao = body.group("alteracao");
     alteracao.set("dtAlteracao", gridDate(context.recordText));
     fillWorkerData(alteracao.group("dadosTrabalhador"), *worker,

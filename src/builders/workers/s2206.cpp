@@ -3,6 +3,7 @@
 
 #include "builders/conversions.h"
 #include "builders/header_groups.h"
+#include "builders/worker_codes.h"
 #include "builders/workers/worker_records.h"
 #include "builders/workers/workers.h"
 
@@ -98,8 +99,7 @@ void MontarS2206(BuildContext& context, payroll::PayrollSession& session,
 
     esocial::ValueGroup body;
     body.group("ideVinculo")
-        .set("cpfTrab",
-             cpfDigits(worker->text("FP_CIC"), workerRecordName(*worker), "CPF (FP_CIC)"))
+        .set("cpfTrab", workerCpf(worker->text("FP_CIC"), worker->text("FP_COD")))
         .set("nisTrab", trimmed(worker->text("FP_PIS")))
         .set("matricula", worker->text("FP_COD"));
     // In MP 936 mode the description starts with the agreement date instead of the change date.

@@ -1,8 +1,7 @@
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <ctime>
-#include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "builders/conversions.h"
@@ -43,26 +42,13 @@ bool isAccidentOrIllness(std::string_view reason) { return reason == "01" || rea
 constexpr std::string_view reasonWithRemark = "21";
 
 // The pending list writes the movement date at characters 5 to 14 of the row's text
-// ("[A] 05/03/2024 - NOME"), as dd/mm/yyyy.
+// ("[A] 05/03/2024 - NOME").
 std::tm movementDate(std::string_view rowText) {
-    const std::string_view text = rowText.substr(std::min<std::size_t>(4, rowText.size()), 10);
-    const bool shaped = text.size() == 10 && text[2] == '/' && text[5] == '/';
-    const auto date = esocial::parseDate(shaped ? std::string(text.substr(6, 4)) + "-" +
-                                                      std::string(text.substr(3, 2)) + "-" +
-                                                      std::string(text.substr(0, 2))
-                                                : std::string());
-    const bool onTheCalendar =
-        date && std::chrono::year_month_day{std::chrono::year{date->year},
-                                            std::chrono::month{static_cast<unsigned>(date->month)},
-                                            std::chrono::day{static_cast<unsigned>(date->day)}}
-                    .ok();
-    if (!onTheCalendar) {
-        throw std::invalid_argument("'" + std::string(text) + "' não é uma data válida.");
-    }
+    const esocial::Date date = gridDate(rowText.substr(std::min<std::size_t>(4, rowText.size())));
     std::tm moment{};
-    moment.tm_year = date->year - 1900;
-    moment.tm_mon = date->month - 1;
-    moment.tm_mday = date->day;
+    moment.tm_year = date.year - 1900;
+    moment.tm_mon = date.month - 1;
+    moment.tm_mday = date.day;
     return moment;
 }
 

@@ -4,7 +4,7 @@
 
 #include "builders/conversions.h"
 #include "builders/header_groups.h"
-#include "builders/workers/worker_cpf.h"
+#include "builders/worker_codes.h"
 #include "builders/workers/worker_query.h"
 #include "builders/workers/workers.h"
 #include "payroll/records.h"

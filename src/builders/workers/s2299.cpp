@@ -3,8 +3,8 @@
 
 #include "builders/conversions.h"
 #include "builders/header_groups.h"
+#include "builders/worker_codes.h"
 #include "builders/workers/severance_items.h"
-#include "builders/workers/worker_cpf.h"
 #include "builders/workers/workers.h"
 #include "payroll/records.h"
 

@@ -1,17 +1,9 @@
 #include "builders/workers/worker_cpf.h"
 
-#include "builders/conversions.h"
+#include "builders/worker_codes.h"
 #include "builders/workers/worker_query.h"
 
 namespace builders {
-
-std::string workerRecordName(std::string_view workerCode) {
-    return "Funcionário " + std::string(workerCode);
-}
-
-std::string workerCpf(std::string_view cic, std::string_view workerCode) {
-    return cpfDigits(cic, workerRecordName(workerCode), "CPF (FP_CIC)");
-}
 
 std::string lookUpWorkerCpf(payroll::PayrollSession& session, const BuildContext& context,
                             const std::string& workerCode) {

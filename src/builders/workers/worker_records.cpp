@@ -1,7 +1,7 @@
 #include "builders/workers/worker_records.h"
 
 #include "builders/conversions.h"
-#include "builders/workers/worker_codes.h"
+#include "builders/worker_codes.h"
 
 namespace builders {
 
@@ -37,10 +37,6 @@ std::optional<payroll::Record> findWorkerWithSchedule(payroll::PayrollSession& s
     return firstWorker(session, context,
                        std::string(workerColumns) + ", H_ENT, H_IN1, H_IN2, H_SAI" + workerTables +
                            " INNER JOIN FOLHORAR ON H_COD = FP_C13" + workerFilter);
-}
-
-std::string workerRecordName(const payroll::Record& worker) {
-    return "Funcionário " + worker.text("FP_COD");
 }
 
 std::int64_t collectiveAgreementMonth(payroll::PayrollSession& session,
@@ -80,7 +76,7 @@ std::vector<Dependant> declaredDependants(payroll::PayrollSession& session,
             .name = name,
             .birth = dateOfColumn(row.text("D_NAS")),
             .cpf = cpf.empty() ? cpf
-                               : cpfDigits(cpf, workerRecordName(worker),
+                               : cpfDigits(cpf, workerRecordName(worker.text("FP_COD")),
                                            "CPF do dependente " + name + " (D_CPF)"),
             .incomeTax = isYes(row.text("D_DIR")),
             .familyAllowance = isYes(row.text("D_DSF")),
@@ -95,7 +91,8 @@ void fillAddressWithoutNumber(esocial::ValueGroup& brasil, const payroll::Record
     brasil.set("tpLograd", trimmed(worker.text("FP_TLOG")))
         .set("dscLograd", trimmed(worker.text("FP_LOG")))
         .set("bairro", trimmed(worker.text("FP_BAI")))
-        .set("cep", cepDigits(worker.text("FP_CEP"), workerRecordName(worker), "CEP (FP_CEP)"))
+        .set("cep", cepDigits(worker.text("FP_CEP"), workerRecordName(worker.text("FP_COD")),
+                              "CEP (FP_CEP)"))
         .set("codMunic", zeroPrefixedInteger(trimmed(worker.text("FP_END_MUN"))))
         .set("uf", trimmed(worker.text("FP_EST")));
 }
@@ -113,15 +110,6 @@ void fillDeficiency(esocial::ValueGroup& parent, const payroll::Record& worker,
 }
 
 bool isApprentice(const payroll::Record& worker) { return worker.text("FP_CAT") == "103"; }
-
-std::int64_t salaryUnit(const payroll::Record& worker) {
-    const std::string unit = worker.text("FP_C11");
-    const auto code = salaryUnitCode(zeroPrefixedInteger(unit));
-    if (!code) refuseUncodedValue(workerRecordName(worker), "unidade do salário (FP_C11)", unit);
-    return *code;
-}
-
-std::string flagText(bool yes) { return yes ? "S" : "N"; }
 
 std::string sexCode(bool male) { return male ? "M" : "F"; }
 

@@ -23,9 +23,6 @@ std::optional<payroll::Record> findWorker(payroll::PayrollSession& session,
 std::optional<payroll::Record> findWorkerWithSchedule(payroll::PayrollSession& session,
                                                       const BuildContext& context);
 
-// "Funcionário 000123": how refusals name the worker.
-std::string workerRecordName(const payroll::Record& worker);
-
 // dtBase: the month of the collective agreement of the company (P_DTBASE); 0, which is not
 // sent, without a parameter row.
 std::int64_t collectiveAgreementMonth(payroll::PayrollSession& session,
@@ -60,12 +57,6 @@ void fillDeficiency(esocial::ValueGroup& parent, const payroll::Record& worker,
 
 // Whether the worker's category (FP_CAT) is the apprentice's, "103".
 bool isApprentice(const payroll::Record& worker);
-
-// undSalFixo of the worker's FP_C11; a unit outside the table refuses the worker.
-std::int64_t salaryUnit(const payroll::Record& worker);
-
-// "S" or "N".
-std::string flagText(bool yes);
 
 // sexo of FP_C16 (0 male) and of D_SEX.
 std::string sexCode(bool male);

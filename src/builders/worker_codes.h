@@ -5,10 +5,32 @@
 #include <string>
 #include <string_view>
 
+#include "builders/conversions.h"
+#include "payroll/records.h"
+
 namespace builders {
 
-// The payroll's codes of a worker and the eSocial codes they stand for. The admission sends
-// its defaults for codes outside a table; the change of registration data sends none.
+// The payroll's codes of a worker and the eSocial codes they stand for, shared by the worker
+// and the lawsuit events. The admission sends its defaults for codes outside a table; the change
+// of registration data sends none.
+
+// The worker of that code (FP_COD) as the clerk's messages name it: "Funcionário 000123".
+std::string workerRecordName(std::string_view workerCode);
+
+// cpfTrab of a worker from FP_CIC, masked or not; refused when it has not 11 digits.
+std::string workerCpf(std::string_view cic, std::string_view workerCode);
+
+// The eSocial code of a whole-number column of the worker (a record with FP_COD) through one of
+// the tables below; a value outside the table refuses the worker, naming the field
+// ("raça/cor (FP_COR)").
+template <typename Code>
+Code codeOrRefusal(const payroll::Record& worker, std::string_view column, std::string_view field,
+                   std::optional<Code> (*table)(std::int64_t)) {
+    const std::string value = worker.text(column);
+    const auto code = table(zeroPrefixedInteger(value));
+    if (!code) refuseUncodedValue(workerRecordName(worker.text("FP_COD")), field, value);
+    return *code;
+}
 
 // racaCor of FP_COR 0 to 5.
 std::optional<std::int64_t> raceCode(std::int64_t payrollCode);
@@ -33,6 +55,9 @@ inline constexpr std::string_view deficiencyFlags[] = {"defFisica", "defVisual",
 
 // undSalFixo of FP_C11 0 to 2.
 std::optional<std::int64_t> salaryUnitCode(std::int64_t payrollCode);
+// undSalFixo of a record with the worker's FP_C11 and FP_COD; a unit outside the table refuses
+// the worker.
+std::int64_t salaryUnit(const payroll::Record& worker);
 
 // tpRegJor of the job's F_REGIME 0 to 3.
 std::optional<std::int64_t> workingTimeRegimeCode(std::int64_t payrollCode);

@@ -1,4 +1,4 @@
-#include "builders/workers/worker_codes.h"
+#include "builders/worker_codes.h"
 
 #include <algorithm>
 #include <array>
@@ -39,6 +39,14 @@ constexpr std::int64_t lastEducationCode = 11;
 
 }  // namespace
 
+std::string workerRecordName(std::string_view workerCode) {
+    return "Funcionário " + std::string(workerCode);
+}
+
+std::string workerCpf(std::string_view cic, std::string_view workerCode) {
+    return cpfDigits(cic, workerRecordName(workerCode), "CPF (FP_CIC)");
+}
+
 std::optional<std::int64_t> raceCode(std::int64_t payrollCode) {
     return lookUp(races, payrollCode);
 }
@@ -68,6 +76,10 @@ std::optional<std::string_view> deficiencyFlag(std::string_view payrollCode) {
 
 std::optional<std::int64_t> salaryUnitCode(std::int64_t payrollCode) {
     return lookUp(salaryUnits, payrollCode);
+}
+
+std::int64_t salaryUnit(const payroll::Record& worker) {
+    return codeOrRefusal(worker, "FP_C11", "unidade do salário (FP_C11)", salaryUnitCode);
 }
 
 std::optional<std::int64_t> workingTimeRegimeCode(std::int64_t payrollCode) {
