@@ -1,0 +1,107 @@
+#include "screens/pending_list.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "builders/conversions.h"
+#include "payroll/records.h"
+
+namespace screens {
+
+namespace {
+
+constexpr std::string_view vacationProtocolEvent = "S-2230-Férias";
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// Characters first to first + count - 1 (1-based) of a text; shorter texts give what they hold.
+std::string characters(std::string_view text, std::size_t first, std::size_t count) {
+    return first > text.size() ? std::string() : std::string(text.substr(first - 1, count));
+}
+
+// The leave's protocol rows carry the leave date (DDMMYY from "[A] dd/mm/yyyy - ...") and the
+// vacation's the year of its period ("[dd/mm/yyyy a dd/mm/yyyy] [yyyy] ..."), so that another
+// leave or vacation of the same worker does not lend its protocol.
+std::string protocolDetail(std::string_view protocolEvent, std::string_view text) {
+    if (protocolEvent == "S-2230") {
+        return characters(text, 5, 2) + characters(text, 8, 2) + characters(text, 13, 2);
+    }
+    if (protocolEvent == vacationProtocolEvent) return characters(text, 28, 4);
+    return {};
+}
+
+}  // namespace
+
+std::string shownDate(std::string_view date) {
+    if (date.size() != 10 || date[4] != '-' || date[7] != '-') return std::string(date);
+    return std::string(date.substr(8, 2)) + "/" + std::string(date.substr(5, 2)) + "/" +
+           std::string(date.substr(0, 4));
+}
+
+PendingList::PendingList(std::string title, std::string protocolEvent, std::string companyCode)
+    : title_(std::move(title)),
+      protocolEvent_(std::move(protocolEvent)),
+      companyCode_(std::move(companyCode)),
+      rows_(initialRows, Row(columnCount)) {}
+
+void PendingList::setKeyHeadings(std::string key, std::string text) {
+    headings_[0] = std::move(key);
+    headings_[1] = std::move(text);
+}
+
+std::vector<PendingList::Row> PendingList::filledRows() const {
+    std::vector<Row> filled;
+    std::copy_if(rows_.begin(), rows_.end(), std::back_inserter(filled),
+                 [](const Row& row) { return !row[0].empty(); });
+    return filled;
+}
+
+PendingList::Row& PendingList::rowFor(const std::string& key) {
+    auto found =
+        std::find_if(rows_.begin(), rows_.end(), [&](const Row& row) { return row[0] == key; });
+    if (found == rows_.end()) {
+        found =
+            std::find_if(rows_.begin(), rows_.end(), [](const Row& row) { return row[0].empty(); });
+    }
+    if (found != rows_.end()) return *found;
+    return rows_.emplace_back(columnCount);
+}
+
+void PendingList::AddPendingRow(payroll::PayrollSession& session, const std::string& key,
+                                const std::string& text) {
+    Row& row = rowFor(key);
+    const bool changeList = startsWith(title_, "S-2205") || startsWith(title_, "S-2206");
+    // A change row reads "dd/mm/yyyy (FIELD)": a further field changed on the same date joins
+    // the row's labels.
+    if (changeList && row[0] == key && row[1].substr(0, 10) == text.substr(0, 10)) {
+        row[1] +=
+            builders::trimmed(builders::firstCharacters(characters(text, 12, text.size()), 20));
+    } else {
+        row[0] = key;
+        row[1] = text;
+    }
+    showLastProtocol(session, row, text);
+}
+
+void PendingList::showLastProtocol(payroll::PayrollSession& session, Row& row,
+                                   std::string_view text) {
+    const std::string detail = protocolDetail(protocolEvent_, text);
+    const bool byDetail = protocolEvent_ == "S-2230" || protocolEvent_ == vacationProtocolEvent;
+    payroll::Query query(
+        session, std::string("SELECT PR_PROTOCOL, PR_DAT, PR_HOR, PR_RECIBO "
+                             "FROM FOLESOCIAL_PROTOCOL "
+                             "WHERE PR_EMP = :company AND PR_REG = :event AND PR_COD = :code") +
+                     (byDetail ? " AND PR_COD_I = :detail" : "") +
+                     " ORDER BY PR_EMP, PR_REG, PR_COD, PR_DAT, PR_HOR, PR_SEQ DESC");
+    query.bind(companyCode_).bind(protocolEvent_).bind(row[0]);
+    if (byDetail) query.bind(detail);
+    const auto last = query.first();
+    if (!last) return;
+    row[2] = last->text("PR_PROTOCOL");
+    row[3] = shownDate(last->text("PR_DAT")) + " " + last->text("PR_HOR");
+    row[4] = last->text("PR_RECIBO");
+}
+
+}  // namespace screens

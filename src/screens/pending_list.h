@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "payroll/payroll_session.h"
+
+namespace screens {
+
+// A database date ("yyyy-mm-dd") as the lists show it, "dd/mm/yyyy"; other texts as they are.
+std::string shownDate(std::string_view date);
+
+// What a pending list depends on besides the event: the company, its consolidation flag ("S"
+// lists every company where the event allows it) and, for the period events, the competence
+// as typed ("MM/YYYY").
+struct PendingListInputs {
+    std::string companyCode;
+    std::string consolidationFlag = "N";
+    std::string competence;
+};
+
+// The record grid of the working screen: one row per pending record, columns key, text, last
+// protocol, its date and time, its receipt and the mark the run writes.
+class PendingList {
+  public:
+    static constexpr std::size_t columnCount = 6;
+    static constexpr std::size_t initialRows = 25;
+    using Row = std::vector<std::string>;
+
+    // An empty grid under the event's title; the protocol rows are looked up under
+    // protocolEvent ("S-2230-Férias" for the vacations, else the title's first 6 characters).
+    PendingList(std::string title, std::string protocolEvent, std::string companyCode);
+
+    // Adds the record, or merges it into the row that already holds its key (changes of one
+    // worker on one date add their field labels to one row), and shows its last protocol.
+    void AddPendingRow(payroll::PayrollSession& session, const std::string& key,
+                       const std::string& text);
+
+    const std::string& title() const { return title_; }
+    const std::vector<std::string>& headings() const { return headings_; }
+    void setKeyHeadings(std::string key, std::string text);
+    const std::vector<Row>& rows() const { return rows_; }
+    // The rows holding a record, without the blank ones the grid starts with.
+    std::vector<Row> filledRows() const;
+
+  private:
+    Row& rowFor(const std::string& key);
+    void showLastProtocol(payroll::PayrollSession& session, Row& row, std::string_view text);
+
+    std::string title_;
+    std::string protocolEvent_;
+    std::string companyCode_;
+    std::vector<std::string> headings_{"REGISTRO", "NOME",   "ULTIMO PROTOCOLO",
+                                       "DATA",     "RECIBO", ""};
+    std::vector<Row> rows_;
+};
+
+// The pending records of an event ("S-2200", "S-2230 férias" or "S-2230-Férias", ...), each
+// passed through AddPendingRow in the order read. Throws std::invalid_argument for an event
+// without a pending list.
+PendingList listPending(payroll::PayrollSession& session, std::string_view event,
+                        const PendingListInputs& inputs);
+
+}  // namespace screens

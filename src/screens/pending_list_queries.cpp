@@ -1,0 +1,253 @@
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <string>
+
+#include "builders/conversions.h"
+#include "builders/dispatch.h"
+#include "payroll/records.h"
+#include "payroll/status_flags.h"
+#include "screens/pending_list.h"
+
+namespace screens {
+
+namespace {
+
+using payroll::CompanyFilter;
+using payroll::Record;
+
+using CellText = std::string (*)(const Record&, const PendingListInputs&);
+
+// Where an event's pending records come from and how a grid row shows them.
+struct PendingSource {
+    std::string_view event;  // as the dispatch table names it ("S-2230 férias")
+    std::string_view title;
+    std::string_view select;  // "SELECT ... FROM ..." up to the conditions
+    // Conditions of events whose rows carry no status flag; flagged events take their rule's
+    // pending condition and company filter instead.
+    std::string_view condition;
+    std::string_view consolidatedCondition;  // only with the consolidation flag "S"
+    std::string_view companyColumn;
+    CompanyFilter companyFilter;
+    std::string_view orderBy;
+    CellText key;
+    CellText text;
+};
+
+template <std::size_t N>
+struct Column {
+    char name[N];
+    constexpr Column(const char (&column)[N]) { std::copy_n(column, N, name); }
+};
+
+template <Column column>
+std::string cell(const Record& record, const PendingListInputs&) {
+    return record.text(column.name);
+}
+
+template <Column column>
+std::string dateCell(const Record& record, const PendingListInputs&) {
+    return shownDate(record.text(column.name));
+}
+
+// The competence "MM/YYYY" as the period events key it, "YYYYMM".
+std::string competenceKey(const Record&, const PendingListInputs& inputs) {
+    return inputs.competence.size() == 7
+               ? inputs.competence.substr(3, 4) + inputs.competence.substr(0, 2)
+               : inputs.competence;
+}
+
+template <Column prefix>
+std::string competenceText(const Record&, const PendingListInputs& inputs) {
+    return prefix.name + inputs.competence;
+}
+
+template <Column dateColumn, Column fieldColumn>
+std::string changeText(const Record& record, const PendingListInputs&) {
+    return shownDate(record.text(dateColumn.name)) + " (" +
+           builders::trimmed(record.text(fieldColumn.name)) + ")";
+}
+
+std::string lotationText(const Record& record, const PendingListInputs&) {
+    return record.text("E_NO") + "  -  FPAS: " + record.text("P_FPAS") +
+           "   Terceiros: " + record.text("P_CTER");
+}
+
+std::string accidentText(const Record& record, const PendingListInputs&) {
+    return shownDate(record.text("A_DAT")) + " - " + record.text("FP_NOM");
+}
+
+std::string toxicologyText(const Record& record, const PendingListInputs&) {
+    constexpr std::array kinds{"[A] ", "[P] ", "[D] "};
+    const std::string& kind = record.text("T_TIPO");
+    const std::string prefix = kind == "0"   ? kinds[0]
+                               : kind == "1" ? kinds[1]
+                               : kind == "2" ? kinds[2]
+                                             : "";
+    return prefix + shownDate(record.text("T_DCOLET"));
+}
+
+std::string leaveText(const Record& record, const PendingListInputs&) {
+    return "[" + record.text("T_TIP") + "] " + shownDate(record.text("T_DAT")) + " - " +
+           record.text("FP_NOM");
+}
+
+std::string vacationText(const Record& record, const PendingListInputs&) {
+    return "[" + shownDate(record.text("RF_GO1")) + " a " + shownDate(record.text("RF_GO2")) +
+           "] [" + record.text("RF_ANO") + "] " + record.text("FP_NOM");
+}
+
+constexpr std::array pendingSources{
+    PendingSource{"S-1000", "S-1000 Informações do Empregador", "SELECT E_CO, E_NO FROM CTBEMPR2",
+                  "", "", "E_CO", CompanyFilter::Always, "", cell<"E_CO">, cell<"E_NO">},
+    PendingSource{"S-1005", "S-1005 Tabela de Estabelecimentos e Obras de Construção Civil",
+                  "SELECT E_CO, E_NO FROM CTBEMPR2 INNER JOIN FOLPARAM ON P_EMP = E_CO",
+                  "E_ATIVA2 = 'S'", "", "", CompanyFilter::Never, "E_CO", cell<"E_CO">,
+                  cell<"E_NO">},
+    PendingSource{"S-1010", "S-1010 Tabela de Rubricas", "SELECT E_COD, E_DES FROM FOLEVENT", "",
+                  "", "", CompanyFilter::Never, "E_COD", cell<"E_COD">, cell<"E_DES">},
+    PendingSource{"S-1020", "S-1020 Tabela de Lotações Tributárias",
+                  "SELECT E_CO, E_NO, P_FPAS, P_CTER FROM CTBEMPR2 "
+                  "INNER JOIN FOLPARAM ON P_EMP = E_CO",
+                  "", "E_ATIVA2 = 'S'", "E_CO", CompanyFilter::UnlessConsolidated, "E_CO",
+                  cell<"E_CO">, lotationText},
+    PendingSource{"S-1030", "S-1030 Tabela de Cargos/Empregos Públicos",
+                  "SELECT F_CO, F_DE FROM FOLFUNCA", "", "", "", CompanyFilter::Never, "F_CO",
+                  cell<"F_CO">, cell<"F_DE">},
+    PendingSource{"S-1050", "S-1050 Tabela de Horários/Turnos de Trabalho",
+                  "SELECT H_COD, H_ENT FROM FOLHORAR", "", "", "", CompanyFilter::Never, "H_COD",
+                  cell<"H_COD">, cell<"H_ENT">},
+    PendingSource{"S-1060", "S-1060 Tabela de Ambientes de Trabalho",
+                  "SELECT A_COD, A_DES FROM FOLAMBIENTE", "", "", "", CompanyFilter::Never, "A_COD",
+                  cell<"A_COD">, cell<"A_DES">},
+    PendingSource{"S-1070", "S-1070 - Tabela de Processos", "SELECT P_NUM, P_AUTO FROM FOLPROCE",
+                  "", "", "", CompanyFilter::Never, "P_NUM", cell<"P_NUM">, cell<"P_AUTO">},
+    PendingSource{"S-1280", "S-1280 - Informações Complementares dos Eventos Periódicos",
+                  "SELECT E_CO FROM CTBEMPR2", "", "", "E_CO", CompanyFilter::Always, "",
+                  competenceKey, competenceText<"Informações Complementares: ">},
+    PendingSource{"S-1295", "S-1295 - Solicitação de Totalização para Pagamento em Contingência",
+                  "SELECT E_CO FROM CTBEMPR2", "", "", "E_CO", CompanyFilter::Always, "",
+                  competenceKey, competenceText<"Contigência em: ">},
+    PendingSource{"S-1298", "S-1298 - Reabertura dos Eventos Periódicos",
+                  "SELECT E_CO FROM CTBEMPR2", "", "", "E_CO", CompanyFilter::Always, "",
+                  competenceKey, competenceText<"Reabertura - Competência: ">},
+    PendingSource{"S-1299", "S-1299 - Fechamento dos Eventos Periódicos",
+                  "SELECT E_CO FROM CTBEMPR2", "", "", "E_CO", CompanyFilter::Always, "",
+                  competenceKey, competenceText<"Fechamento - Competência: ">},
+    PendingSource{"S-2190", "S-2190 - Admissão de Trabalhador - Registro Preliminar",
+                  "SELECT FP_COD, FP_NOM FROM FOLFUNCI", "", "", "", CompanyFilter::Never, "FP_COD",
+                  cell<"FP_COD">, cell<"FP_NOM">},
+    PendingSource{"S-2200", "S-2200 - Evento Admissão", "SELECT FP_COD, FP_NOM FROM FOLFUNCI", "",
+                  "", "", CompanyFilter::Never, "FP_COD", cell<"FP_COD">, cell<"FP_NOM">},
+    PendingSource{"S-2205", "S-2205 - Alteração de Dados Cadastrais do Trabalhador",
+                  "SELECT AF_COD, AF_DAT, AF_CAMPO FROM FOLALTERA_FUNC", "", "", "",
+                  CompanyFilter::Never, "AF_REG, AF_ESOCIAL_STA, AF_COD, AF_DAT, AF_HOR",
+                  cell<"AF_COD">, changeText<"AF_DAT", "AF_CAMPO">},
+    PendingSource{"S-2206", "S-2206 - Alteração do Contrato de Trabalho",
+                  "SELECT AC_COD, AC_DAT, AC_CAMPO FROM FOLALTERA_CONTRATO", "", "", "",
+                  CompanyFilter::Never, "AC_REG, AC_ESOCIAL_STA, AC_COD, AC_DAT, AC_HOR",
+                  cell<"AC_COD">, changeText<"AC_DAT", "AC_CAMPO">},
+    PendingSource{"S-2210", "S-2210 - Comunicação de Acidente de Trabalho",
+                  "SELECT A_COD, A_DAT, FP_NOM FROM FOLACIDENTE "
+                  "INNER JOIN FOLFUNCI ON FP_COD = A_COD",
+                  "", "", "", CompanyFilter::Never, "A_COD, A_DAT", cell<"A_COD">, accidentText},
+    PendingSource{"S-2221", "S-2221 - Exame Toxicológico do Motorista Profissional ",
+                  "SELECT T_COD, T_TIPO, T_DCOLET FROM FOLTOXICOLOGICO", "", "", "",
+                  CompanyFilter::Never, "T_COD, T_DCOLET", cell<"T_COD">, toxicologyText},
+    PendingSource{"S-2230", "S-2230 - Afastamento Temporário",
+                  "SELECT T_COD, T_TIP, T_DAT, FP_NOM FROM FOLTROCA "
+                  "INNER JOIN FOLFUNCI ON FP_COD = T_COD",
+                  "", "", "", CompanyFilter::Never, "T_COD, T_DAT", cell<"T_COD">, leaveText},
+    PendingSource{"S-2230 férias", "S-2230 - Afastamento Temporário - FÉRIAS",
+                  "SELECT RF_FUN, RF_GO1, RF_GO2, RF_ANO, FP_NOM FROM FOLFERIA "
+                  "INNER JOIN FOLFUNCI ON FP_COD = RF_FUN",
+                  "", "", "", CompanyFilter::Never, "RF_FUN", cell<"RF_FUN">, vacationText},
+    PendingSource{"S-2250", "S-2250 - Aviso Prévio", "SELECT AV_COD, AV_AVI FROM FOLAVISOPREVIO",
+                  "", "", "", CompanyFilter::Never, "AV_COD", cell<"AV_COD">, dateCell<"AV_AVI">},
+    PendingSource{"S-2298", "S-2298 - Reintegração", "SELECT R_COD, R_REI FROM FOLREINTEGRACAO", "",
+                  "", "", CompanyFilter::Never, "R_COD", cell<"R_COD">, dateCell<"R_REI">},
+    PendingSource{"S-2299", "S-2299 - Desligamento", "SELECT RE_FUN, RE_AFA FROM FOLRESCI", "", "",
+                  "", CompanyFilter::Never, "RE_FUN", cell<"RE_FUN">, dateCell<"RE_AFA">},
+    PendingSource{"S-2500", "S-2500 Processo Trabalhista", "SELECT E_NUM, P_CODIGO FROM FOLPROCE",
+                  "", "", "", CompanyFilter::Never, "E_NUM", cell<"E_NUM">, cell<"P_CODIGO">},
+    PendingSource{"S-2501", "S-2501 Informações de Tributos Decorrentes Processo Trabalhista",
+                  "SELECT E_NUM, P_CODIGO FROM FOLPROCE", "", "", "", CompanyFilter::Never, "E_NUM",
+                  cell<"E_NUM">, cell<"P_CODIGO">},
+};
+
+constexpr std::string_view vacationEvent = "S-2230 férias";
+constexpr std::string_view vacationProtocolEvent = "S-2230-Férias";
+
+// The event as the dispatch table names it, from its code, its protocol code or its button.
+std::string_view dispatchedEvent(std::string_view event) {
+    if (event == vacationProtocolEvent) return vacationEvent;
+    try {
+        return builders::dispatchRow(event).event;
+    } catch (const std::out_of_range&) {
+        throw std::invalid_argument("Evento desconhecido: " + std::string(event) + ".");
+    }
+}
+
+const PendingSource& pendingSource(std::string_view event) {
+    const std::string_view dispatched = dispatchedEvent(event);
+    const auto found =
+        std::find_if(pendingSources.begin(), pendingSources.end(),
+                     [&](const PendingSource& source) { return source.event == dispatched; });
+    if (found == pendingSources.end()) {
+        throw std::invalid_argument("O evento " + std::string(event) +
+                                    " não tem lista de pendentes.");
+    }
+    return *found;
+}
+
+bool companyFiltered(CompanyFilter filter, const PendingListInputs& inputs) {
+    return filter == CompanyFilter::Always ||
+           (filter == CompanyFilter::UnlessConsolidated && inputs.consolidationFlag != "S");
+}
+
+}  // namespace
+
+PendingList listPending(payroll::PayrollSession& session, std::string_view event,
+                        const PendingListInputs& inputs) {
+    const PendingSource& source = pendingSource(event);
+    std::string condition(source.condition);
+    std::string_view companyColumn = source.companyColumn;
+    CompanyFilter companyFilter = source.companyFilter;
+    const auto& rules = payroll::statusFlagRules();
+    const auto rule = std::find_if(rules.begin(), rules.end(), [&](const auto& flagRule) {
+        return flagRule.event == source.event;
+    });
+    if (rule != rules.end()) {
+        condition = rule->pendingCondition;
+        companyColumn = rule->companyColumn;
+        companyFilter = rule->companyFilter;
+    }
+    std::vector<std::string> conditions;
+    if (!condition.empty()) conditions.push_back(condition);
+    if (inputs.consolidationFlag == "S" && !source.consolidatedCondition.empty()) {
+        conditions.emplace_back(source.consolidatedCondition);
+    }
+    const bool byCompany = companyFiltered(companyFilter, inputs);
+    if (byCompany) conditions.push_back(std::string(companyColumn) + " = :company");
+
+    std::string sql(source.select);
+    for (std::size_t i = 0; i < conditions.size(); ++i) {
+        sql += (i == 0 ? " WHERE " : " AND ") + conditions[i];
+    }
+    if (!source.orderBy.empty()) sql += " ORDER BY " + std::string(source.orderBy);
+    payroll::Query query(session, sql);
+    if (byCompany) query.bind(inputs.companyCode);
+
+    const std::string title(source.title);
+    PendingList list(
+        title,
+        source.event == vacationEvent ? std::string(vacationProtocolEvent) : title.substr(0, 6),
+        inputs.companyCode);
+    if (source.event == "S-1070") list.setKeyHeadings("PROCESSO", "AUTO");
+    for (const Record& record : query.records()) {
+        list.AddPendingRow(session, source.key(record, inputs), source.text(record, inputs));
+    }
+    return list;
+}
+
+}  // namespace screens
