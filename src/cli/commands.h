@@ -17,6 +17,7 @@ struct CommandContext {
 int runCountersCommand(const std::vector<std::string>& arguments, const CommandContext& context);
 int runDemoDatabaseCommand(const std::vector<std::string>& arguments,
                            const CommandContext& context);
+int runPendingCommand(const std::vector<std::string>& arguments, const CommandContext& context);
 int runBuildCommand(const std::vector<std::string>& arguments, const CommandContext& context);
 int runDocumentCommand(const std::vector<std::string>& arguments, const CommandContext& context);
 int runSendBatchCommand(const std::vector<std::string>& arguments, const CommandContext& context);

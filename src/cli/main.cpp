@@ -20,6 +20,12 @@ constexpr Command commands[] = {
     {"contadores", cli::runCountersCommand,
      "contadores <formato-data> <provedor> <servidor> <porta> <banco> <usuario> <senha> "
      "<empresa>\n      mostra as empresas e os registros pendentes de cada evento"},
+    {"pendentes", cli::runPendingCommand,
+     "pendentes <evento> <formato-data> <provedor> <servidor> <porta> <banco> <usuario> <senha>\n"
+     "      <empresa> [--competencia MM/AAAA]\n"
+     "      mostra a lista de registros pendentes do evento (S-1010, S-2200, S-2230-Férias, ...):\n"
+     "      registro, nome, último protocolo, sua data e seu recibo; --competencia para os\n"
+     "      eventos S-1280, S-1295, S-1298 e S-1299"},
     {"criar-demo", cli::runDemoDatabaseCommand,
      "criar-demo <arquivo.db> [--trabalhadores N] [--semente N]\n"
      "      cria um banco SQLite da folha de demonstração"},
