@@ -22,10 +22,12 @@ constexpr Command commands[] = {
      "<empresa>\n      mostra as empresas e os registros pendentes de cada evento"},
     {"pendentes", cli::runPendingCommand,
      "pendentes <evento> <formato-data> <provedor> <servidor> <porta> <banco> <usuario> <senha>\n"
-     "      <empresa> [--competencia MM/AAAA]\n"
+     "      <empresa> [--competencia MM/AAAA [--tipo-competencia TIPO] [--funcionario CODIGO]]\n"
      "      mostra a lista de registros pendentes do evento (S-1010, S-2200, S-2230-Férias, ...):\n"
      "      registro, nome, último protocolo, sua data e seu recibo; --competencia para os\n"
-     "      eventos S-1280, S-1295, S-1298 e S-1299"},
+     "      eventos S-1200, S-1210, S-1280, S-1295, S-1298 e S-1299; --tipo-competencia\n"
+     "      \"Mensal\" (padrão), \"1ª Parc 13º + Mensal\" ou \"Anual (13º)\"; --funcionario\n"
+     "      limita a remuneração mensal a um trabalhador"},
     {"criar-demo", cli::runDemoDatabaseCommand,
      "criar-demo <arquivo.db> [--trabalhadores N] [--semente N]\n"
      "      cria um banco SQLite da folha de demonstração"},

@@ -24,7 +24,7 @@ void printCells(const std::vector<std::string>& cells) {
 }  // namespace
 
 int runPendingCommand(const std::vector<std::string>& arguments, const CommandContext& context) {
-    Options options(arguments, {"--competencia"}, {});
+    Options options(arguments, {"--competencia", "--tipo-competencia", "--funcionario"}, {});
     if (options.positional().size() != 9) {
         throw std::runtime_error(
             "informe o evento e os oito argumentos de início: esocial-cli "
@@ -35,10 +35,14 @@ int runPendingCommand(const std::vector<std::string>& arguments, const CommandCo
     application.create();
     application.start({options.positional().begin() + 1, options.positional().end()});
     const builders::BuildContext current = application.buildContext();
-    const screens::PendingList list =
-        screens::listPending(application.mainScreen().session(), options.positional().front(),
-                             {current.companyCode, current.consolidationFlag,
-                              options.value("--competencia").value_or("")});
+    screens::PendingListInputs inputs;
+    inputs.companyCode = current.companyCode;
+    inputs.consolidationFlag = current.consolidationFlag;
+    inputs.competence = options.value("--competencia").value_or("");
+    inputs.competenceKind = options.value("--tipo-competencia").value_or(inputs.competenceKind);
+    inputs.workerCode = options.value("--funcionario").value_or("");
+    const screens::PendingList list = screens::listPending(application.mainScreen().session(),
+                                                           options.positional().front(), inputs);
     std::puts(list.title().c_str());
     printCells(list.headings());
     const auto rows = list.filledRows();

@@ -1,6 +1,8 @@
 #include "screens/pending_list.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <utility>
 
 #include "builders/conversions.h"
@@ -38,6 +40,22 @@ std::string shownDate(std::string_view date) {
     if (date.size() != 10 || date[4] != '-' || date[7] != '-') return std::string(date);
     return std::string(date.substr(8, 2)) + "/" + std::string(date.substr(5, 2)) + "/" +
            std::string(date.substr(0, 4));
+}
+
+std::string FormatAmount9(std::string_view amount) {
+    const long long cents =
+        std::llround(std::stod(std::string(amount.empty() ? "0" : amount)) * 100);
+    const unsigned long long whole = static_cast<unsigned long long>(std::llabs(cents)) / 100;
+    std::string digits = std::to_string(whole);
+    for (auto position = static_cast<std::ptrdiff_t>(digits.size()) - 3; position > 0;
+         position -= 3) {
+        digits.insert(static_cast<std::size_t>(position), ".");
+    }
+    const auto fraction = static_cast<unsigned long long>(std::llabs(cents)) % 100;
+    std::string text = (cents < 0 ? "-" : "") + digits + "," + (fraction < 10 ? "0" : "") +
+                       std::to_string(fraction);
+    if (text.size() < 9) text.insert(0, 9 - text.size(), ' ');
+    return text;
 }
 
 PendingList::PendingList(std::string title, std::string protocolEvent, std::string companyCode)

@@ -11,13 +11,20 @@ namespace screens {
 // A database date ("yyyy-mm-dd") as the lists show it, "dd/mm/yyyy"; other texts as they are.
 std::string shownDate(std::string_view date);
 
+// An amount as the remuneration lists show it: "#,##0.00" with "." for thousands and "," for
+// decimals, padded on the left with blanks to 9 characters (a longer result is kept whole).
+std::string FormatAmount9(std::string_view amount);
+
 // What a pending list depends on besides the event: the company, its consolidation flag ("S"
 // lists every company where the event allows it) and, for the period events, the competence
-// as typed ("MM/YYYY").
+// as typed ("MM/YYYY"), its kind ("Mensal", "1ª Parc 13º + Mensal" or "Anual (13º)") and the
+// one worker the remuneration list may be limited to.
 struct PendingListInputs {
     std::string companyCode;
     std::string consolidationFlag = "N";
     std::string competence;
+    std::string competenceKind = "Mensal";
+    std::string workerCode;
 };
 
 // The record grid of the working screen: one row per pending record, columns key, text, last

@@ -2,6 +2,7 @@
 #include <array>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include "builders/conversions.h"
 #include "builders/dispatch.h"
@@ -52,9 +53,8 @@ std::string dateCell(const Record& record, const PendingListInputs&) {
 
 // The competence "MM/YYYY" as the period events key it, "YYYYMM".
 std::string competenceKey(const Record&, const PendingListInputs& inputs) {
-    return inputs.competence.size() == 7
-               ? inputs.competence.substr(3, 4) + inputs.competence.substr(0, 2)
-               : inputs.competence;
+    if (inputs.competence.size() != 7) throw std::invalid_argument("Informe a Competência.");
+    return inputs.competence.substr(3, 4) + inputs.competence.substr(0, 2);
 }
 
 template <Column prefix>
@@ -122,6 +122,11 @@ constexpr std::array pendingSources{
                   cell<"A_COD">, cell<"A_DES">},
     PendingSource{"S-1070", "S-1070 - Tabela de Processos", "SELECT P_NUM, P_AUTO FROM FOLPROCE",
                   "", "", "", CompanyFilter::Never, "P_NUM", cell<"P_NUM">, cell<"P_AUTO">},
+    // The remuneration lists read their own statements (addRemunerationRows).
+    PendingSource{"S-1200", "S-1200 - Remuneração do Trabalhador", "", "", "", "",
+                  CompanyFilter::Never, "", nullptr, nullptr},
+    PendingSource{"S-1210", "S-1210 - Pagamentos de Rendimentos do Trabalho", "", "", "", "",
+                  CompanyFilter::Never, "", nullptr, nullptr},
     PendingSource{"S-1280", "S-1280 - Informações Complementares dos Eventos Periódicos",
                   "SELECT E_CO FROM CTBEMPR2", "", "", "E_CO", CompanyFilter::Always, "",
                   competenceKey, competenceText<"Informações Complementares: ">},
@@ -200,6 +205,60 @@ const PendingSource& pendingSource(std::string_view event) {
     return *found;
 }
 
+// The workers paid in the competence: each with their gross and deductions, and for the payments
+// the net amount; then, for a monthly remuneration list of every worker, the partners and the
+// self-employed paid in the month.
+void addRemunerationRows(PendingList& list, payroll::PayrollSession& session, bool payments,
+                         const PendingListInputs& inputs) {
+    if (inputs.competence.size() != 7) throw std::invalid_argument("Informe a Competência.");
+    const std::string year = inputs.competence.substr(3, 4);
+    const std::string month = inputs.competence.substr(0, 2);
+    const bool annual = inputs.competenceKind == "Anual (13º)";
+    const bool oneWorker = !annual && !builders::trimmed(inputs.workerCode).empty();
+    const bool byCompany = inputs.consolidationFlag != "S";
+    const std::string company = byCompany ? " AND F_EMP = :company" : "";
+    payroll::Query workers(session, std::string("SELECT F_COD, FP_NOM, F_TPR, F_TDE FROM ") +
+                                        (annual ? "FOLDECIM" : "FOLMOVIM") +
+                                        " INNER JOIN FOLFUNCI ON FP_COD = F_COD"
+                                        " INNER JOIN CTBEMPR2 ON E_CO = F_EMP"
+                                        " INNER JOIN FOLCONDI ON C_CO = F_CON"
+                                        " WHERE F_ANO = :year AND F_MES = :month" +
+                                        (oneWorker ? " AND F_COD = :worker" : "") +
+                                        " AND E_ATIVA2 = 'S' AND F_DDE IS NULL"
+                                        " AND (F_TPR > 0 OR C_ACIDENTE = 'S')" +
+                                        company + " ORDER BY F_COD");
+    workers.bind(year).bind(annual ? std::string("13") : month);
+    if (oneWorker) workers.bind(builders::trimmed(inputs.workerCode));
+    if (byCompany) workers.bind(inputs.companyCode);
+    for (const Record& worker : workers.records()) {
+        std::string text = worker.text("FP_NOM") + " [+] " + FormatAmount9(worker.text("F_TPR")) +
+                           " [-] " + FormatAmount9(worker.text("F_TDE"));
+        if (payments) {
+            const double net =
+                std::stod("0" + worker.text("F_TPR")) - std::stod("0" + worker.text("F_TDE"));
+            text += " [=] " + FormatAmount9(std::to_string(net));
+        }
+        list.AddPendingRow(session, worker.text("F_COD"), text);
+    }
+    if (payments || annual || oneWorker) return;
+    for (const auto& [table, prefix, mark] :
+         {std::tuple{"FOLPROLA", "P_", "[P] "}, std::tuple{"FOLAUTONOMO", "A_", "[A] "}}) {
+        const std::string column(prefix);
+        payroll::Query others(session, "SELECT " + column + "COD, FP_NOM FROM " + table +
+                                           " INNER JOIN FOLFUNCI ON FP_COD = " + column + "COD" +
+                                           " INNER JOIN CTBEMPR2 ON E_CO = " + column + "EMP" +
+                                           " WHERE E_ATIVA2 = 'S' AND " + column +
+                                           "ANO = :year AND " + column + "MES = :month" +
+                                           (byCompany ? " AND " + column + "EMP = :company" : "") +
+                                           " ORDER BY " + column + "COD");
+        others.bind(year).bind(month);
+        if (byCompany) others.bind(inputs.companyCode);
+        for (const Record& other : others.records()) {
+            list.AddPendingRow(session, other.text(column + "COD"), mark + other.text("FP_NOM"));
+        }
+    }
+}
+
 bool companyFiltered(CompanyFilter filter, const PendingListInputs& inputs) {
     return filter == CompanyFilter::Always ||
            (filter == CompanyFilter::UnlessConsolidated && inputs.consolidationFlag != "S");
@@ -210,6 +269,12 @@ bool companyFiltered(CompanyFilter filter, const PendingListInputs& inputs) {
 PendingList listPending(payroll::PayrollSession& session, std::string_view event,
                         const PendingListInputs& inputs) {
     const PendingSource& source = pendingSource(event);
+    if (source.select.empty()) {
+        const std::string title(source.title);
+        PendingList list(title, title.substr(0, 6), inputs.companyCode);
+        addRemunerationRows(list, session, source.event == "S-1210", inputs);
+        return list;
+    }
     std::string condition(source.condition);
     std::string_view companyColumn = source.companyColumn;
     CompanyFilter companyFilter = source.companyFilter;

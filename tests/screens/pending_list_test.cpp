@@ -64,8 +64,11 @@ class PendingListTest : public testing::TestWithParam<Backend> {
     }
 
     PendingList list(std::string_view event, const std::string& consolidation = "N") {
-        return screens::listPending(fixture_->session(), event,
-                                    PendingListInputs{"001", consolidation, "03/2024"});
+        PendingListInputs inputs;
+        inputs.companyCode = "001";
+        inputs.consolidationFlag = consolidation;
+        inputs.competence = "03/2024";
+        return screens::listPending(fixture_->session(), event, inputs);
     }
 
     std::unique_ptr<BuilderFixture> fixture_;
@@ -252,6 +255,67 @@ TEST_P(PendingListTest, LeavesAndVacationsShowOnlyTheProtocolOfTheSameLeaveOrYea
     insertProtocol("S-2230-Férias", "000010", "2024-07-02", "09:00:00", "1", "P-2024", "2024");
     EXPECT_EQ(list("S-2230").filledRows().at(0)[2], "P-LEAVE");
     EXPECT_EQ(list("S-2230 férias").filledRows().at(0)[2], "P-2024");
+}
+
+TEST(FormatAmount9, GroupsThousandsAndPadsToNineCharacters) {
+    EXPECT_EQ(screens::FormatAmount9("1234.5"), " 1.234,50");
+    EXPECT_EQ(screens::FormatAmount9("0"), "     0,00");
+    EXPECT_EQ(screens::FormatAmount9("1234567.891"), "1.234.567,89");
+    EXPECT_EQ(screens::FormatAmount9("-12.05"), "   -12,05");
+}
+
+TEST_P(PendingListTest, RemunerationListsWorkersPartnersAndSelfEmployedOfTheCompetence) {
+    insert("FOLCONDI", {{"C_CO", "01"}, {"C_ACIDENTE", "N"}});
+    insert("FOLCONDI", {{"C_CO", "02"}, {"C_ACIDENTE", "S"}});
+    insert("FOLFUNCI", {{"FP_EMP", "001"}, {"FP_COD", "000040"}, {"FP_NOM", "DIEGO"}});
+    const auto payroll = [&](const std::string& table, const std::string& code,
+                             const std::string& month, const std::string& gross,
+                             const std::string& condition, const std::string& dismissal = "") {
+        insert(table, {{"F_EMP", "001"},
+                       {"F_ANO", "2024"},
+                       {"F_MES", month},
+                       {"F_COD", code},
+                       {"F_TPR", gross},
+                       {"F_TDE", "100.25"},
+                       {"F_CON", condition},
+                       {"F_DDE", dismissal}});
+    };
+    payroll("FOLMOVIM", "000020", "03", "2500.00", "01");
+    payroll("FOLMOVIM", "000010", "03", "1234.50", "01");
+    payroll("FOLMOVIM", "000030", "03", "0", "02");       // leave by accident
+    payroll("FOLMOVIM", "000040", "03", "0", "01");       // nothing paid
+    payroll("FOLMOVIM", "000030", "02", "999.00", "01");  // another month
+    payroll("FOLDECIM", "000010", "13", "800.00", "01");
+    insert("FOLMOVIM", {{"F_EMP", "001"},
+                        {"F_ANO", "2024"},
+                        {"F_MES", "03"},
+                        {"F_COD", "000050"},
+                        {"F_TPR", "10.00"},
+                        {"F_CON", "01"},
+                        {"F_DDE", "2024-03-10"}});
+    insert("FOLPROLA", {{"P_EMP", "001"}, {"P_ANO", "2024"}, {"P_MES", "03"}, {"P_COD", "000020"}});
+    insert("FOLAUTONOMO",
+           {{"A_EMP", "001"}, {"A_ANO", "2024"}, {"A_MES", "03"}, {"A_COD", "000040"}});
+
+    using Texts = std::vector<std::pair<std::string, std::string>>;
+    auto remuneration = [&](std::string_view event, const std::string& kind,
+                            const std::string& worker = "") {
+        return keysAndTexts(screens::listPending(
+            fixture_->session(), event, PendingListInputs{"001", "S", "03/2024", kind, worker}));
+    };
+    EXPECT_EQ(remuneration("S-1200", "Mensal"),
+              (Texts{{"000010", "ANA [+]  1.234,50 [-]    100,25"},
+                     {"000020", "[P] BRUNO"},
+                     {"000030", "CARLA [+]      0,00 [-]    100,25"},
+                     {"000040", "[A] DIEGO"}}));
+    EXPECT_EQ(remuneration("S-1200", "Mensal", "000010"),
+              (Texts{{"000010", "ANA [+]  1.234,50 [-]    100,25"}}));
+    EXPECT_EQ(remuneration("S-1200", "Anual (13º)", "000020"),
+              (Texts{{"000010", "ANA [+]    800,00 [-]    100,25"}}));
+    EXPECT_EQ(remuneration("S-1210", "1ª Parc 13º + Mensal").at(1),
+              (std::pair<std::string, std::string>{
+                  "000020", "BRUNO [+]  2.500,00 [-]    100,25 [=]  2.399,75"}));
+    EXPECT_EQ(remuneration("S-1210", "Mensal").size(), 3u);
 }
 
 TEST_P(PendingListTest, AnEventWithoutAPendingListIsRefused) {
