@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,14 @@ struct PendingListInputs {
     std::string competence;
     std::string competenceKind = "Mensal";
     std::string workerCode;
+    // The S-2206 list of an MP 936 reduction lists the workers of a filter group instead of the
+    // contract changes; the row text carries the agreement date as typed (dd/mm/yyyy).
+    struct Mp936 {
+        std::string agreementDate;           // mp936_dat
+        std::string filterGroup;             // mp936_fil
+        std::string status = "0 = Incluir";  // mp936_sta: "0 = Incluir", "1 = Enviado", "3 = Todos"
+    };
+    std::optional<Mp936> mp936;  // set while an MP 936 item is chosen
 };
 
 // The record grid of the working screen: one row per pending record, columns key, text, last

@@ -259,6 +259,32 @@ void addRemunerationRows(PendingList& list, payroll::PayrollSession& session, bo
     }
 }
 
+// The workers of the filter group in categories 101 and 103 whose condition is not a leave, by
+// the admission status the clerk chose.
+void addMp936Rows(PendingList& list, payroll::PayrollSession& session,
+                  const PendingListInputs& inputs) {
+    const PendingListInputs::Mp936& mp936 = *inputs.mp936;
+    const bool byStatus = mp936.status.substr(0, 1) != "3";
+    const bool byCompany = inputs.consolidationFlag != "S";
+    // FOLFUNCA has a flag of the same name: the status is the worker's.
+    payroll::Query workers(
+        session, std::string("SELECT FP_COD, FP_FILTRO FROM FOLFUNCI"
+                             " INNER JOIN FOLFUNCA ON F_CO = FP_FUN"
+                             " INNER JOIN FOLCONDI ON C_CO = FP_CON"
+                             " WHERE (FP_CAT = '101' OR FP_CAT = '103') AND C_AT = 0"
+                             " AND FP_FILTRO = :filterGroup") +
+                     (byStatus ? " AND FOLFUNCI.F_ESOCIAL_STA = :status" : "") +
+                     (byCompany ? " AND FP_EMP = :company" : "") + " ORDER BY FP_EMP, FP_COD");
+    workers.bind(mp936.filterGroup);
+    if (byStatus) workers.bind(mp936.status.substr(0, 1) == "1" ? 1 : 0);
+    if (byCompany) workers.bind(inputs.companyCode);
+    for (const Record& worker : workers.records()) {
+        list.AddPendingRow(
+            session, worker.text("FP_COD"),
+            mp936.agreementDate + " (" + builders::trimmed(worker.text("FP_FILTRO")) + "%)");
+    }
+}
+
 bool companyFiltered(CompanyFilter filter, const PendingListInputs& inputs) {
     return filter == CompanyFilter::Always ||
            (filter == CompanyFilter::UnlessConsolidated && inputs.consolidationFlag != "S");
@@ -269,6 +295,12 @@ bool companyFiltered(CompanyFilter filter, const PendingListInputs& inputs) {
 PendingList listPending(payroll::PayrollSession& session, std::string_view event,
                         const PendingListInputs& inputs) {
     const PendingSource& source = pendingSource(event);
+    if (source.event == "S-2206" && inputs.mp936) {
+        const std::string title(source.title);
+        PendingList list(title, title.substr(0, 6), inputs.companyCode);
+        addMp936Rows(list, session, inputs);
+        return list;
+    }
     if (source.select.empty()) {
         const std::string title(source.title);
         PendingList list(title, title.substr(0, 6), inputs.companyCode);

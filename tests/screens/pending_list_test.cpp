@@ -217,6 +217,43 @@ TEST_P(PendingListTest, ChangesOfOneWorkerOnOneDateShareOneRow) {
                                                 {"000010", "10/03/2024 (SALARIO)(CARGO)"}}));
 }
 
+TEST_P(PendingListTest, AnMp936ReductionListsTheWorkersOfTheFilterGroup) {
+    insert("FOLFUNCA", {{"F_CO", "007"}, {"F_DE", "AUXILIAR"}, {"F_ESOCIAL_STA", "1"}});
+    insert("FOLCONDI", {{"C_CO", "01"}, {"C_AT", "0"}});
+    insert("FOLCONDI", {{"C_CO", "02"}, {"C_AT", "1"}});
+    const auto worker = [&](const std::string& company, const std::string& code,
+                            const std::string& category, const std::string& condition,
+                            const std::string& group, const std::string& status) {
+        insert("FOLFUNCI", {{"FP_EMP", company},
+                            {"FP_COD", code},
+                            {"FP_NOM", "X"},
+                            {"FP_CAT", category},
+                            {"FP_FUN", "007"},
+                            {"FP_CON", condition},
+                            {"FP_FILTRO", group},
+                            {"F_ESOCIAL_STA", status}});
+    };
+    worker("001", "000101", "101", "01", "25", "1");
+    worker("001", "000102", "103", "01", "25", "0");
+    worker("001", "000103", "101", "02", "25", "1");  // on leave
+    worker("001", "000104", "102", "01", "25", "1");  // other category
+    worker("001", "000105", "101", "01", "50", "1");  // other group
+    worker("002", "000106", "101", "01", "25", "1");  // other company
+
+    PendingListInputs inputs;
+    inputs.companyCode = "001";
+    inputs.mp936 = PendingListInputs::Mp936{"01/04/2020", "25", "1 = Enviado"};
+    auto listed = [&] {
+        return keysAndTexts(screens::listPending(fixture_->session(), "S-2206", inputs));
+    };
+    using Texts = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(listed(), (Texts{{"000101", "01/04/2020 (25%)"}}));
+    inputs.mp936->status = "3 = Todos";
+    EXPECT_EQ(listed(), (Texts{{"000101", "01/04/2020 (25%)"}, {"000102", "01/04/2020 (25%)"}}));
+    inputs.consolidationFlag = "S";
+    EXPECT_EQ(listed().size(), 3u);
+}
+
 TEST_P(PendingListTest, ShowsTheFirstOrderedProtocolOfTheRecord) {
     insertProtocol("S-2200", "000010", "2024-03-02", "10:00:00", "1", "P-LATER");
     insertProtocol("S-2200", "000010", "2024-03-01", "09:00:00", "1", "P-FIRST-1");
@@ -300,8 +337,13 @@ TEST_P(PendingListTest, RemunerationListsWorkersPartnersAndSelfEmployedOfTheComp
     using Texts = std::vector<std::pair<std::string, std::string>>;
     auto remuneration = [&](std::string_view event, const std::string& kind,
                             const std::string& worker = "") {
-        return keysAndTexts(screens::listPending(
-            fixture_->session(), event, PendingListInputs{"001", "S", "03/2024", kind, worker}));
+        PendingListInputs inputs;
+        inputs.companyCode = "001";
+        inputs.consolidationFlag = "S";
+        inputs.competence = "03/2024";
+        inputs.competenceKind = kind;
+        inputs.workerCode = worker;
+        return keysAndTexts(screens::listPending(fixture_->session(), event, inputs));
     };
     EXPECT_EQ(remuneration("S-1200", "Mensal"),
               (Texts{{"000010", "ANA [+]  1.234,50 [-]    100,25"},
