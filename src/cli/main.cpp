@@ -27,7 +27,9 @@ constexpr Command commands[] = {
      "      registro, nome, último protocolo, sua data e seu recibo; --competencia para os\n"
      "      eventos S-1200, S-1210, S-1280, S-1295, S-1298 e S-1299; --tipo-competencia\n"
      "      \"Mensal\" (padrão), \"1ª Parc 13º + Mensal\" ou \"Anual (13º)\"; --funcionario\n"
-     "      limita a remuneração mensal a um trabalhador"},
+     "      limita a remuneração mensal a um trabalhador; no S-2206, --mp936-acordo DD/MM/AAAA\n"
+     "      --mp936-grupo N [--mp936-status \"0 = Incluir\"|\"1 = Enviado\"|\"3 = Todos\"] lista os\n"
+     "      trabalhadores do grupo filtro de uma redução da MP 936"},
     {"criar-demo", cli::runDemoDatabaseCommand,
      "criar-demo <arquivo.db> [--trabalhadores N] [--semente N]\n"
      "      cria um banco SQLite da folha de demonstração"},

@@ -24,7 +24,10 @@ void printCells(const std::vector<std::string>& cells) {
 }  // namespace
 
 int runPendingCommand(const std::vector<std::string>& arguments, const CommandContext& context) {
-    Options options(arguments, {"--competencia", "--tipo-competencia", "--funcionario"}, {});
+    Options options(arguments,
+                    {"--competencia", "--tipo-competencia", "--funcionario", "--mp936-acordo",
+                     "--mp936-grupo", "--mp936-status"},
+                    {});
     if (options.positional().size() != 9) {
         throw std::runtime_error(
             "informe o evento e os oito argumentos de início: esocial-cli "
@@ -41,6 +44,11 @@ int runPendingCommand(const std::vector<std::string>& arguments, const CommandCo
     inputs.competence = options.value("--competencia").value_or("");
     inputs.competenceKind = options.value("--tipo-competencia").value_or(inputs.competenceKind);
     inputs.workerCode = options.value("--funcionario").value_or("");
+    if (const auto agreement = options.value("--mp936-acordo")) {
+        inputs.mp936 = screens::PendingListInputs::Mp936{
+            *agreement, options.value("--mp936-grupo").value_or(""),
+            options.value("--mp936-status").value_or("0 = Incluir")};
+    }
     const screens::PendingList list = screens::listPending(application.mainScreen().session(),
                                                            options.positional().front(), inputs);
     std::puts(list.title().c_str());
