@@ -52,8 +52,12 @@ std::string dateCell(const Record& record, const PendingListInputs&) {
 }
 
 // The competence "MM/YYYY" as the period events key it, "YYYYMM".
-std::string competenceKey(const Record&, const PendingListInputs& inputs) {
+void requireCompetence(const PendingListInputs& inputs) {
     if (inputs.competence.size() != 7) throw std::invalid_argument("Informe a Competência.");
+}
+
+std::string competenceKey(const Record&, const PendingListInputs& inputs) {
+    requireCompetence(inputs);
     return inputs.competence.substr(3, 4) + inputs.competence.substr(0, 2);
 }
 
@@ -205,18 +209,22 @@ const PendingSource& pendingSource(std::string_view event) {
     return *found;
 }
 
+bool companyFiltered(CompanyFilter filter, const PendingListInputs& inputs) {
+    return filter == CompanyFilter::Always ||
+           (filter == CompanyFilter::UnlessConsolidated && inputs.consolidationFlag != "S");
+}
+
 // The workers paid in the competence: each with their gross and deductions, and for the payments
 // the net amount; then, for a monthly remuneration list of every worker, the partners and the
 // self-employed paid in the month.
 void addRemunerationRows(PendingList& list, payroll::PayrollSession& session, bool payments,
                          const PendingListInputs& inputs) {
-    if (inputs.competence.size() != 7) throw std::invalid_argument("Informe a Competência.");
+    requireCompetence(inputs);
     const std::string year = inputs.competence.substr(3, 4);
     const std::string month = inputs.competence.substr(0, 2);
     const bool annual = inputs.competenceKind == "Anual (13º)";
     const bool oneWorker = !annual && !builders::trimmed(inputs.workerCode).empty();
-    const bool byCompany = inputs.consolidationFlag != "S";
-    const std::string company = byCompany ? " AND F_EMP = :company" : "";
+    const bool byCompany = companyFiltered(CompanyFilter::UnlessConsolidated, inputs);
     payroll::Query workers(session, std::string("SELECT F_COD, FP_NOM, F_TPR, F_TDE FROM ") +
                                         (annual ? "FOLDECIM" : "FOLMOVIM") +
                                         " INNER JOIN FOLFUNCI ON FP_COD = F_COD"
@@ -226,7 +234,8 @@ void addRemunerationRows(PendingList& list, payroll::PayrollSession& session, bo
                                         (oneWorker ? " AND F_COD = :worker" : "") +
                                         " AND E_ATIVA2 = 'S' AND F_DDE IS NULL"
                                         " AND (F_TPR > 0 OR C_ACIDENTE = 'S')" +
-                                        company + " ORDER BY F_COD");
+                                        (byCompany ? " AND F_EMP = :company" : "") +
+                                        " ORDER BY F_COD");
     workers.bind(year).bind(annual ? std::string("13") : month);
     if (oneWorker) workers.bind(builders::trimmed(inputs.workerCode));
     if (byCompany) workers.bind(inputs.companyCode);
@@ -265,7 +274,7 @@ void addMp936Rows(PendingList& list, payroll::PayrollSession& session,
                   const PendingListInputs& inputs) {
     const PendingListInputs::Mp936& mp936 = *inputs.mp936;
     const bool byStatus = mp936.status.substr(0, 1) != "3";
-    const bool byCompany = inputs.consolidationFlag != "S";
+    const bool byCompany = companyFiltered(CompanyFilter::UnlessConsolidated, inputs);
     // FOLFUNCA has a flag of the same name: the status is the worker's.
     payroll::Query workers(
         session, std::string("SELECT FP_COD, FP_FILTRO FROM FOLFUNCI"
@@ -285,28 +294,9 @@ void addMp936Rows(PendingList& list, payroll::PayrollSession& session,
     }
 }
 
-bool companyFiltered(CompanyFilter filter, const PendingListInputs& inputs) {
-    return filter == CompanyFilter::Always ||
-           (filter == CompanyFilter::UnlessConsolidated && inputs.consolidationFlag != "S");
-}
-
-}  // namespace
-
-PendingList listPending(payroll::PayrollSession& session, std::string_view event,
-                        const PendingListInputs& inputs) {
-    const PendingSource& source = pendingSource(event);
-    if (source.event == "S-2206" && inputs.mp936) {
-        const std::string title(source.title);
-        PendingList list(title, title.substr(0, 6), inputs.companyCode);
-        addMp936Rows(list, session, inputs);
-        return list;
-    }
-    if (source.select.empty()) {
-        const std::string title(source.title);
-        PendingList list(title, title.substr(0, 6), inputs.companyCode);
-        addRemunerationRows(list, session, source.event == "S-1210", inputs);
-        return list;
-    }
+// The rows of a source read by one statement, under the status rule of the event when it has one.
+void addSourceRows(PendingList& list, payroll::PayrollSession& session, const PendingSource& source,
+                   const PendingListInputs& inputs) {
     std::string condition(source.condition);
     std::string_view companyColumn = source.companyColumn;
     CompanyFilter companyFilter = source.companyFilter;
@@ -334,15 +324,28 @@ PendingList listPending(payroll::PayrollSession& session, std::string_view event
     if (!source.orderBy.empty()) sql += " ORDER BY " + std::string(source.orderBy);
     payroll::Query query(session, sql);
     if (byCompany) query.bind(inputs.companyCode);
+    for (const Record& record : query.records()) {
+        list.AddPendingRow(session, source.key(record, inputs), source.text(record, inputs));
+    }
+}
 
+}  // namespace
+
+PendingList listPending(payroll::PayrollSession& session, std::string_view event,
+                        const PendingListInputs& inputs) {
+    const PendingSource& source = pendingSource(event);
     const std::string title(source.title);
     PendingList list(
         title,
         source.event == vacationEvent ? std::string(vacationProtocolEvent) : title.substr(0, 6),
         inputs.companyCode);
     if (source.event == "S-1070") list.setKeyHeadings("PROCESSO", "AUTO");
-    for (const Record& record : query.records()) {
-        list.AddPendingRow(session, source.key(record, inputs), source.text(record, inputs));
+    if (source.event == "S-2206" && inputs.mp936) {
+        addMp936Rows(list, session, inputs);
+    } else if (source.select.empty()) {
+        addRemunerationRows(list, session, source.event == "S-1210", inputs);
+    } else {
+        addSourceRows(list, session, source, inputs);
     }
     return list;
 }
