@@ -59,38 +59,14 @@ std::string FormatAmount9(std::string_view amount) {
 }
 
 PendingList::PendingList(std::string title, std::string protocolEvent, std::string companyCode)
-    : title_(std::move(title)),
+    : RecordGrid(std::move(title)),
       protocolEvent_(std::move(protocolEvent)),
-      companyCode_(std::move(companyCode)),
-      rows_(initialRows, Row(columnCount)) {}
-
-void PendingList::setKeyHeadings(std::string key, std::string text) {
-    headings_[0] = std::move(key);
-    headings_[1] = std::move(text);
-}
-
-std::vector<PendingList::Row> PendingList::filledRows() const {
-    std::vector<Row> filled;
-    std::copy_if(rows_.begin(), rows_.end(), std::back_inserter(filled),
-                 [](const Row& row) { return !row[0].empty(); });
-    return filled;
-}
-
-PendingList::Row& PendingList::rowFor(const std::string& key) {
-    auto found =
-        std::find_if(rows_.begin(), rows_.end(), [&](const Row& row) { return row[0] == key; });
-    if (found == rows_.end()) {
-        found =
-            std::find_if(rows_.begin(), rows_.end(), [](const Row& row) { return row[0].empty(); });
-    }
-    if (found != rows_.end()) return *found;
-    return rows_.emplace_back(columnCount);
-}
+      companyCode_(std::move(companyCode)) {}
 
 void PendingList::AddPendingRow(payroll::PayrollSession& session, const std::string& key,
                                 const std::string& text) {
     Row& row = rowFor(key);
-    const bool changeList = startsWith(title_, "S-2205") || startsWith(title_, "S-2206");
+    const bool changeList = startsWith(title(), "S-2205") || startsWith(title(), "S-2206");
     // A change row reads "dd/mm/yyyy (FIELD)": a further field changed on the same date joins
     // the row's labels.
     if (changeList && row[0] == key && row[1].substr(0, 10) == text.substr(0, 10)) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "payroll/payroll_session.h"
+#include "screens/record_grid.h"
 
 namespace screens {
 
@@ -36,40 +37,26 @@ struct PendingListInputs {
     std::optional<Mp936> mp936;  // set while an MP 936 item is chosen
 };
 
-// The record grid of the working screen: one row per pending record, columns key, text, last
-// protocol, its date and time, its receipt and the mark the run writes.
-class PendingList {
+// The record grid filled with an event's pending records: one row per record, with the last
+// protocol logged for it.
+class PendingList : public RecordGrid {
   public:
-    static constexpr std::size_t columnCount = 6;
-    static constexpr std::size_t initialRows = 25;
-    using Row = std::vector<std::string>;
-
     // An empty grid under the event's title; the protocol rows are looked up under
     // protocolEvent ("S-2230-Férias" for the vacations, else the title's first 6 characters).
     PendingList(std::string title, std::string protocolEvent, std::string companyCode);
+
+    const std::string& protocolEvent() const { return protocolEvent_; }
 
     // Adds the record, or merges it into the row that already holds its key (changes of one
     // worker on one date add their field labels to one row), and shows its last protocol.
     void AddPendingRow(payroll::PayrollSession& session, const std::string& key,
                        const std::string& text);
 
-    const std::string& title() const { return title_; }
-    const std::vector<std::string>& headings() const { return headings_; }
-    void setKeyHeadings(std::string key, std::string text);
-    const std::vector<Row>& rows() const { return rows_; }
-    // The rows holding a record, without the blank ones the grid starts with.
-    std::vector<Row> filledRows() const;
-
   private:
-    Row& rowFor(const std::string& key);
     void showLastProtocol(payroll::PayrollSession& session, Row& row, std::string_view text);
 
-    std::string title_;
     std::string protocolEvent_;
     std::string companyCode_;
-    std::vector<std::string> headings_{"REGISTRO", "NOME",   "ULTIMO PROTOCOLO",
-                                       "DATA",     "RECIBO", ""};
-    std::vector<Row> rows_;
 };
 
 // The pending records of an event ("S-2200", "S-2230 férias" or "S-2230-Férias", ...), each
