@@ -57,6 +57,12 @@ std::string firstCharacters(std::string_view text, std::size_t characters) {
     return std::string(text.substr(0, end));
 }
 
+std::string characterRange(std::string_view text, std::size_t first, std::size_t count) {
+    if (first == 0) return {};
+    const std::size_t skipped = firstCharacters(text, first - 1).size();
+    return firstCharacters(text.substr(skipped), count);
+}
+
 bool isYes(std::string_view column) { return column == "S"; }
 
 std::string yesNo(std::string_view column) { return flagText(isYes(column)); }

@@ -24,6 +24,9 @@ std::int64_t wholeNumber(std::string_view text);
 // bytes) of it.
 std::string trimmed(std::string_view text);
 std::string firstCharacters(std::string_view text, std::size_t characters);
+// Characters first to first + count - 1 of a text, counted from 1 as the grids' texts are cut;
+// a shorter text gives what it holds.
+std::string characterRange(std::string_view text, std::size_t first, std::size_t count);
 
 // "S" is yes; anything else, empty included, is no. Written "S" or "N", from the column or from
 // what was read of it.

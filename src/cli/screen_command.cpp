@@ -24,9 +24,9 @@ void printCells(const std::vector<std::string>& cells, std::size_t count) {
 
 }  // namespace
 
-const std::set<std::string> pendingListOptions{"--competencia",   "--tipo-competencia",
-                                               "--funcionario",   "--mp936-acordo",
-                                               "--mp936-grupo",   "--mp936-status"};
+const std::set<std::string> pendingListOptions{"--competencia", "--tipo-competencia",
+                                               "--funcionario", "--mp936-acordo",
+                                               "--mp936-grupo", "--mp936-status"};
 
 ScreenCommand::ScreenCommand(const std::vector<std::string>& arguments,
                              const CommandContext& context, std::set<std::string> valued,
@@ -62,8 +62,8 @@ void printGrid(const screens::RecordGrid& grid) {
     const bool marked = std::any_of(rows.begin(), rows.end(), [](const auto& row) {
         return !row[screens::RecordGrid::Mark].empty();
     });
-    const std::size_t shown = marked ? screens::RecordGrid::columnCount
-                                     : screens::RecordGrid::columnCount - 1;
+    const std::size_t shown =
+        marked ? screens::RecordGrid::columnCount : screens::RecordGrid::columnCount - 1;
     std::puts(grid.title().c_str());
     printCells(grid.headings(), shown);
     for (const auto& row : rows) printCells(row, shown);

@@ -96,6 +96,24 @@ Query& Query::bind(const std::tm& date) {
     return *this;
 }
 
+auto Query::prepared() {
+    auto statement = (session_.sql().prepare << sql_);
+    for (const auto& [kind, index] : order_) {
+        switch (kind) {
+            case Kind::Text:
+                statement, soci::use(texts_[index]);
+                break;
+            case Kind::Integer:
+                statement, soci::use(integers_[index]);
+                break;
+            case Kind::Date:
+                statement, soci::use(dates_[index]);
+                break;
+        }
+    }
+    return statement;
+}
+
 std::vector<Record> Query::records() { return run(false); }
 
 std::optional<Record> Query::first() {
@@ -104,22 +122,14 @@ std::optional<Record> Query::first() {
     return std::move(rows.front());
 }
 
+long long Query::execute() {
+    soci::statement statement(prepared());
+    statement.execute(true);
+    return statement.get_affected_rows();
+}
+
 std::vector<Record> Query::run(bool firstOnly) {
-    auto prepared = (session_.sql().prepare << sql_);
-    for (const auto& [kind, index] : order_) {
-        switch (kind) {
-            case Kind::Text:
-                prepared, soci::use(texts_[index]);
-                break;
-            case Kind::Integer:
-                prepared, soci::use(integers_[index]);
-                break;
-            case Kind::Date:
-                prepared, soci::use(dates_[index]);
-                break;
-        }
-    }
-    soci::rowset<soci::row> rows(prepared);
+    soci::rowset<soci::row> rows(prepared());
     std::vector<Record> records;
     for (const soci::row& row : rows) {
         Record record;

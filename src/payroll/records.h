@@ -30,8 +30,9 @@ class Record {
     std::map<std::string, std::optional<std::string>, std::less<>> cells_;
 };
 
-// A SELECT with bound values, run on the payroll session. Every value enters as a parameter, in
-// the order of the placeholders (":name" for each).
+// A statement with bound values, run on the payroll session: a SELECT read by records() or
+// first(), or a write run by execute(). Every value enters as a parameter, in the order of the
+// placeholders (":name" for each).
 class Query {
   public:
     Query(PayrollSession& session, std::string sql);
@@ -44,9 +45,14 @@ class Query {
     std::vector<Record> records();
     // The first row returned, if any; the rest are not read.
     std::optional<Record> first();
+    // Runs an INSERT, UPDATE or DELETE in the session's current transaction (the caller opens
+    // one with PayrollSession::runWrite) and returns the number of rows it touched.
+    long long execute();
 
   private:
     std::vector<Record> run(bool firstOnly);
+    // The statement prepared with every bound value.
+    auto prepared();
 
     PayrollSession& session_;
     std::string sql_;

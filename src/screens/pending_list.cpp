@@ -7,31 +7,14 @@
 
 #include "builders/conversions.h"
 #include "payroll/records.h"
+#include "screens/protocol_log.h"
 
 namespace screens {
 
 namespace {
 
-constexpr std::string_view vacationProtocolEvent = "S-2230-Férias";
-
 bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
-}
-
-// Characters first to first + count - 1 (1-based) of a text; shorter texts give what they hold.
-std::string characters(std::string_view text, std::size_t first, std::size_t count) {
-    return first > text.size() ? std::string() : std::string(text.substr(first - 1, count));
-}
-
-// The leave's protocol rows carry the leave date (DDMMYY from "[A] dd/mm/yyyy - ...") and the
-// vacation's the year of its period ("[dd/mm/yyyy a dd/mm/yyyy] [yyyy] ..."), so that another
-// leave or vacation of the same worker does not lend its protocol.
-std::string protocolDetail(std::string_view protocolEvent, std::string_view text) {
-    if (protocolEvent == "S-2230") {
-        return characters(text, 5, 2) + characters(text, 8, 2) + characters(text, 13, 2);
-    }
-    if (protocolEvent == vacationProtocolEvent) return characters(text, 28, 4);
-    return {};
 }
 
 }  // namespace
@@ -70,8 +53,7 @@ void PendingList::AddPendingRow(payroll::PayrollSession& session, const std::str
     // A change row reads "dd/mm/yyyy (FIELD)": a further field changed on the same date joins
     // the row's labels.
     if (changeList && row[0] == key && row[1].substr(0, 10) == text.substr(0, 10)) {
-        row[1] +=
-            builders::trimmed(builders::firstCharacters(characters(text, 12, text.size()), 20));
+        row[1] += builders::trimmed(builders::characterRange(text, 12, 20));
     } else {
         row[0] = key;
         row[1] = text;
@@ -81,8 +63,9 @@ void PendingList::AddPendingRow(payroll::PayrollSession& session, const std::str
 
 void PendingList::showLastProtocol(payroll::PayrollSession& session, Row& row,
                                    std::string_view text) {
+    // Another leave, vacation, change or accident of the same worker does not lend its protocol.
     const std::string detail = protocolDetail(protocolEvent_, text);
-    const bool byDetail = protocolEvent_ == "S-2230" || protocolEvent_ == vacationProtocolEvent;
+    const bool byDetail = hasProtocolDetail(protocolEvent_);
     payroll::Query query(
         session, std::string("SELECT PR_PROTOCOL, PR_DAT, PR_HOR, PR_RECIBO "
                              "FROM FOLESOCIAL_PROTOCOL "

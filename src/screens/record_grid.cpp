@@ -24,14 +24,15 @@ std::vector<RecordGrid::Row> RecordGrid::filledRows() const {
 void RecordGrid::sortByColumn(std::size_t column) {
     if (column >= columnCount) return;
     std::stable_sort(rows_.begin(), rows_.end(), [column](const Row& left, const Row& right) {
-        if (left[Key].empty() || right[Key].empty()) return !left[Key].empty() && right[Key].empty();
+        if (left[Key].empty() || right[Key].empty())
+            return !left[Key].empty() && right[Key].empty();
         return left[column] < right[column];
     });
 }
 
 RecordGrid::Row& RecordGrid::rowFor(const std::string& key) {
-    auto found = std::find_if(rows_.begin(), rows_.end(),
-                              [&](const Row& row) { return row[Key] == key; });
+    auto found =
+        std::find_if(rows_.begin(), rows_.end(), [&](const Row& row) { return row[Key] == key; });
     if (found == rows_.end()) {
         found = std::find_if(rows_.begin(), rows_.end(),
                              [](const Row& row) { return row[Key].empty(); });

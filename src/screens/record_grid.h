@@ -42,8 +42,8 @@ class RecordGrid {
 
   private:
     std::string title_;
-    std::vector<std::string> headings_{"REGISTRO", "NOME", "ULTIMO PROTOCOLO", "DATA", "RECIBO",
-                                       ""};
+    std::vector<std::string> headings_{"REGISTRO", "NOME",   "ULTIMO PROTOCOLO",
+                                       "DATA",     "RECIBO", ""};
     std::vector<Row> rows_;
     std::size_t selected_ = 0;
 };

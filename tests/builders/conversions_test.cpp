@@ -97,6 +97,9 @@ TEST(TextConversions, YesOnlyForCapitalSAndCutsCountCharacters) {
     EXPECT_EQ(builders::trimmed("  ACME LTDA \t"), "ACME LTDA");
     EXPECT_EQ(builders::firstCharacters("AÇÚCAR UNIÃO", 6), "AÇÚCAR");
     EXPECT_EQ(builders::firstCharacters("ABC", 10), "ABC");
+    EXPECT_EQ(builders::characterRange("[A] 05/03/2024 - JOÃO", 5, 2), "05");
+    EXPECT_EQ(builders::characterRange("ÇÃO (CAMPO)", 2, 3), "ÃO ");
+    EXPECT_EQ(builders::characterRange("ABC", 5, 2), "");
 }
 
 TEST(DateConversions, ColumnDatesAndYearMonth) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "support/payroll_rows.h"
@@ -59,6 +60,36 @@ TEST_P(RecordsTest, CellsReadAsTheSameTextOnEveryProvider) {
                      .bind("' OR '1'='1")
                      .first()
                      .has_value());
+}
+
+TEST_P(RecordsTest, WritesTellHowManyRowsTheyTouchedAndRollBackWithTheirTransaction) {
+    test_support::TestDatabase database(GetParam());
+    auto session = database.connect();
+    test_support::createPayrollTables(session);
+    for (const char* code : {"001", "002", "003"}) {
+        test_support::insertRow(session, "FOLEVENT", {{"E_COD", code}, {"E_ESOCIAL_STA", "0"}});
+    }
+    long long marked = 0;
+    session.runWrite([&](soci::session&) {
+        marked = payroll::Query(session,
+                                "UPDATE FOLEVENT SET E_ESOCIAL_STA = :sent WHERE E_COD <> :code")
+                     .bind(1)
+                     .bind("002")
+                     .execute();
+    });
+    EXPECT_EQ(marked, 2);
+    EXPECT_THROW(session.runWrite([&](soci::session&) {
+        payroll::Query(session, "DELETE FROM FOLEVENT WHERE E_COD = :code").bind("001").execute();
+        throw std::runtime_error("the write after it failed");
+    }),
+                 std::runtime_error);
+    const auto sent = payroll::Query(session,
+                                     "SELECT E_COD FROM FOLEVENT WHERE E_ESOCIAL_STA = :sent "
+                                     "ORDER BY E_COD")
+                          .bind(1)
+                          .records();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].text("E_COD"), "001");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RecordsTest, testing::ValuesIn(test_support::allBackends()),

@@ -1,0 +1,68 @@
+#include "screens/protocol_log.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "builders/conversions.h"
+#include "payroll/records.h"
+
+namespace screens {
+
+namespace {
+
+std::string formatted(const char* format, const std::tm& moment) {
+    std::array<char, 32> text{};
+    std::strftime(text.data(), text.size(), format, &moment);
+    return text.data();
+}
+
+constexpr std::array<std::string_view, 4> detailedEvents{"S-2205", "S-2210", "S-2230",
+                                                         vacationProtocolEvent};
+
+}  // namespace
+
+void insertProtocolRow(payroll::PayrollSession& session, const ProtocolRow& row) {
+    std::tm day{};
+    day.tm_year = row.sentAt.tm_year;
+    day.tm_mon = row.sentAt.tm_mon;
+    day.tm_mday = row.sentAt.tm_mday;
+    session.runWrite([&](soci::session&) {
+        payroll::Query(session,
+                       "INSERT INTO FOLESOCIAL_PROTOCOL (PR_EMP, PR_REG, PR_COD, PR_DAT, PR_HOR, "
+                       "PR_SEQ, PR_PROTOCOL, PR_STATUS, PR_RECIBO, PR_BLOCO, PR_COD_I, PR_COD_F) "
+                       "VALUES (:company, :event, :code, :day, :time, :sequence, :protocol, "
+                       ":status, :receipt, :block, :first, :last)")
+            .bind(row.companyCode)
+            .bind(row.event)
+            .bind(row.code)
+            .bind(day)
+            .bind(formatted("%H:%M:%S", row.sentAt))
+            .bind(formatted("%Y%m%d %H:%M:%S", row.sentAt))
+            .bind(row.protocol)
+            .bind(row.status)
+            .bind(row.receipt)
+            .bind(row.block)
+            .bind(row.firstCode)
+            .bind(row.lastCode)
+            .execute();
+    });
+}
+
+std::string protocolDetail(std::string_view protocolEvent, std::string_view rowText) {
+    if (protocolEvent == "S-2230") {
+        return builders::characterRange(rowText, 5, 2) + builders::characterRange(rowText, 8, 2) +
+               builders::characterRange(rowText, 13, 2);
+    }
+    if (protocolEvent == vacationProtocolEvent) return builders::characterRange(rowText, 28, 4);
+    if (protocolEvent == "S-2205" || protocolEvent == "S-2210")
+        return builders::characterRange(rowText, 1, 10);
+    return {};
+}
+
+bool hasProtocolDetail(std::string_view protocolEvent) {
+    return std::find(detailedEvents.begin(), detailedEvents.end(), protocolEvent) !=
+           detailedEvents.end();
+}
+
+}  // namespace screens

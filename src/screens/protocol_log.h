@@ -1,0 +1,41 @@
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <string_view>
+
+#include "payroll/payroll_session.h"
+
+namespace screens {
+
+// The event code of the vacation list in the protocol log and the sent-batch browser.
+inline constexpr std::string_view vacationProtocolEvent = "S-2230-Férias";
+
+// One row of the protocol log FOLESOCIAL_PROTOCOL: one send of a record, of a block of the
+// period events or of a worker of a block.
+struct ProtocolRow {
+    std::string companyCode;   // PR_EMP
+    std::string event;         // PR_REG: "S-2200", "S-2230-Férias", "S-1200", ...
+    std::string code;          // PR_COD: the record's key, or the competence "YYYYMM"
+    std::tm sentAt{};          // local time: PR_DAT, PR_HOR "hh:nn:ss", PR_SEQ "yyyymmdd hh:nn:ss"
+    std::string protocol;      // PR_PROTOCOL; empty when the service did not take the batch
+    std::string status = "0";  // PR_STATUS: "0", or "M"/"A" for the monthly and annual blocks
+    std::string receipt;       // PR_RECIBO, set when the receipt is fetched
+    int block = 0;             // PR_BLOCO
+    std::string firstCode;     // PR_COD_I: see protocolDetail; a block's first key
+    std::string lastCode;      // PR_COD_F: a block's last key
+};
+
+// Writes the row in a transaction of its own.
+void insertProtocolRow(payroll::PayrollSession& session, const ProtocolRow& row);
+
+// What tells two records of one worker apart in the log (PR_COD_I), from the row text of the
+// pending list: the leave date as DDMMYY for S-2230 ("[A] dd/mm/yyyy - ..."), the year of the
+// period for the vacations ("[dd/mm/yyyy a dd/mm/yyyy] [yyyy] ..."), the change date of S-2205
+// and the accident date of S-2210 as "dd/mm/yyyy" (the first 10 characters of their text).
+// Empty for every other event.
+std::string protocolDetail(std::string_view protocolEvent, std::string_view rowText);
+// Whether the event's records are told apart by protocolDetail.
+bool hasProtocolDetail(std::string_view protocolEvent);
+
+}  // namespace screens
