@@ -26,20 +26,26 @@ std::map<std::string, std::string> postgresServer() {
     return values;
 }
 
-// One session per size for the life of the benchmark.
-using Sessions = std::map<int, std::unique_ptr<payroll::PayrollSession>>;
+// One session per database for the life of the benchmark.
+using Sessions = std::map<std::string, std::unique_ptr<payroll::PayrollSession>>;
+
+DatabaseFill demoPayroll(int workers) {
+    return [workers](soci::session& sql) {
+        payroll::generateDemoPayroll(sql, {.seed = 1, .workers = workers});
+    };
+}
 
 }  // namespace
 
-payroll::PayrollSession& sqlitePayroll(int workers) {
+payroll::PayrollSession& sqliteDatabase(const std::string& name, const DatabaseFill& fill) {
     static Sessions sessions;
-    auto& session = sessions[workers];
+    auto& session = sessions[name];
     if (session) return *session;
-    const std::string file = "bench-payroll-" + std::to_string(workers) + ".db";
+    const std::string file = name + ".db";
     if (!std::filesystem::exists(file)) {
         auto created = payroll::PayrollSession::createSqliteDatabase(file);
         payroll::createPayrollSchema(created.sql(), payroll::SqlDialect::SQLite);
-        payroll::generateDemoPayroll(created.sql(), {.seed = 1, .workers = workers});
+        fill(created.sql());
     }
     payroll::ConnectionParameters connection;
     connection.database = file;
@@ -50,9 +56,9 @@ payroll::PayrollSession& sqlitePayroll(int workers) {
 
 bool postgresConfigured() { return std::getenv("ESOCIAL_BENCH_PG") != nullptr; }
 
-payroll::PayrollSession& postgresPayroll(int workers) {
+payroll::PayrollSession& postgresDatabase(const std::string& name, const DatabaseFill& fill) {
     static Sessions sessions;
-    auto& session = sessions[workers];
+    auto& session = sessions[name];
     if (session) return *session;
     auto server = postgresServer();
     payroll::ConnectionParameters connection;
@@ -61,7 +67,7 @@ payroll::PayrollSession& postgresPayroll(int workers) {
     connection.port = std::stoi(server["port"]);
     connection.user = server["user"];
     connection.password = server["password"];
-    connection.database = "esocial_bench_" + std::to_string(workers);
+    connection.database = name;
 
     soci::session administration(*soci::factory_postgresql(), std::getenv("ESOCIAL_BENCH_PG"));
     int existing = 0;
@@ -71,12 +77,20 @@ payroll::PayrollSession& postgresPayroll(int workers) {
         administration << "CREATE DATABASE " + connection.database;
         auto created = payroll::PayrollSession::connect(connection);
         payroll::createPayrollSchema(created.sql(), payroll::SqlDialect::PostgreSQL);
-        payroll::generateDemoPayroll(created.sql(), {.seed = 1, .workers = workers});
+        fill(created.sql());
         created.sql() << "ANALYZE";
     }
     session =
         std::make_unique<payroll::PayrollSession>(payroll::PayrollSession::connect(connection));
     return *session;
+}
+
+payroll::PayrollSession& sqlitePayroll(int workers) {
+    return sqliteDatabase("bench-payroll-" + std::to_string(workers), demoPayroll(workers));
+}
+
+payroll::PayrollSession& postgresPayroll(int workers) {
+    return postgresDatabase("esocial_bench_" + std::to_string(workers), demoPayroll(workers));
 }
 
 }  // namespace bench
