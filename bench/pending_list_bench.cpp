@@ -4,7 +4,6 @@
 // database is generated once beside the benchmark; the PostgreSQL one when ESOCIAL_BENCH_PG
 // names a server. Run by hand: build/bench/payroll_bench --benchmark_filter=PendingAdmissions
 #include <benchmark/benchmark.h>
-
 #include <soci/soci.h>
 
 #include <cstdio>

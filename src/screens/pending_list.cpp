@@ -6,8 +6,6 @@
 #include <utility>
 
 #include "builders/conversions.h"
-#include "payroll/records.h"
-#include "screens/protocol_log.h"
 
 namespace screens {
 
@@ -58,27 +56,13 @@ void PendingList::AddPendingRow(payroll::PayrollSession& session, const std::str
         row[0] = key;
         row[1] = text;
     }
-    showLastProtocol(session, row, text);
-}
-
-void PendingList::showLastProtocol(payroll::PayrollSession& session, Row& row,
-                                   std::string_view text) {
     // Another leave, vacation, change or accident of the same worker does not lend its protocol.
-    const std::string detail = protocolDetail(protocolEvent_, text);
-    const bool byDetail = hasProtocolDetail(protocolEvent_);
-    payroll::Query query(
-        session, std::string("SELECT PR_PROTOCOL, PR_DAT, PR_HOR, PR_RECIBO "
-                             "FROM FOLESOCIAL_PROTOCOL "
-                             "WHERE PR_EMP = :company AND PR_REG = :event AND PR_COD = :code") +
-                     (byDetail ? " AND PR_COD_I = :detail" : "") +
-                     " ORDER BY PR_EMP, PR_REG, PR_COD, PR_DAT, PR_HOR, PR_SEQ DESC");
-    query.bind(companyCode_).bind(protocolEvent_).bind(row[0]);
-    if (byDetail) query.bind(detail);
-    const auto last = query.first();
+    if (!lastProtocols_) lastProtocols_.emplace(session, companyCode_, protocolEvent_);
+    const ShownProtocol* last = lastProtocols_->find(row[Key], text);
     if (!last) return;
-    row[2] = last->text("PR_PROTOCOL");
-    row[3] = shownDate(last->text("PR_DAT")) + " " + last->text("PR_HOR");
-    row[4] = last->text("PR_RECIBO");
+    row[Protocol] = last->protocol;
+    row[SentAt] = last->sentAt;
+    row[Receipt] = last->receipt;
 }
 
 }  // namespace screens

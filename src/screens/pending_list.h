@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "payroll/payroll_session.h"
+#include "screens/last_protocols.h"
 #include "screens/record_grid.h"
 
 namespace screens {
@@ -48,19 +49,20 @@ class PendingList : public RecordGrid {
     const std::string& protocolEvent() const { return protocolEvent_; }
 
     // Adds the record, or merges it into the row that already holds its key (changes of one
-    // worker on one date add their field labels to one row), and shows its last protocol.
+    // worker on one date add their field labels to one row), and shows its last protocol. The
+    // protocol log of the list's company and event is read once, at the first record added.
     void AddPendingRow(payroll::PayrollSession& session, const std::string& key,
                        const std::string& text);
 
   private:
-    void showLastProtocol(payroll::PayrollSession& session, Row& row, std::string_view text);
-
     std::string protocolEvent_;
     std::string companyCode_;
+    std::optional<LastProtocols> lastProtocols_;
 };
 
 // The pending records of an event ("S-2200", "S-2230 férias" or "S-2230-Férias", ...), each
-// passed through AddPendingRow in the order read. Throws std::invalid_argument for an event
+// passed through AddPendingRow in the order read; the protocol log is read once for the whole
+// list. Throws std::invalid_argument for an event
 // without a pending list.
 PendingList listPending(payroll::PayrollSession& session, std::string_view event,
                         const PendingListInputs& inputs);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace screens {
@@ -24,7 +26,10 @@ class RecordGrid {
     void setKeyHeadings(std::string key, std::string text);
 
     const std::vector<Row>& rows() const { return rows_; }
-    Row& row(std::size_t index) { return rows_.at(index); }
+    Row& row(std::size_t index) {
+        keyIndex_.reset();
+        return rows_.at(index);
+    }
     const Row& row(std::size_t index) const { return rows_.at(index); }
     // The rows holding a record, without the empty ones the grid starts with.
     std::vector<Row> filledRows() const;
@@ -37,15 +42,25 @@ class RecordGrid {
     void sortByColumn(std::size_t column);
 
   protected:
-    // The first row holding the key, else the first empty row, else a new row at the end.
+    // The first row holding the key, else the first empty row, else a new row at the end; the
+    // caller writes the key into an empty row it gets.
     Row& rowFor(const std::string& key);
 
   private:
+    // Where rowFor finds the rows of a list of thousands without scanning the grid for each:
+    // the first row of each key and where the search for an empty row resumes. Dropped when the
+    // rows are reached or reordered from outside, and built again at the next rowFor.
+    struct KeyIndex {
+        std::unordered_map<std::string, std::size_t> keyRows;
+        std::size_t emptySearchStart = 0;
+    };
+
     std::string title_;
     std::vector<std::string> headings_{"REGISTRO", "NOME",   "ULTIMO PROTOCOLO",
                                        "DATA",     "RECIBO", ""};
     std::vector<Row> rows_;
     std::size_t selected_ = 0;
+    std::optional<KeyIndex> keyIndex_;
 };
 
 }  // namespace screens

@@ -294,6 +294,21 @@ TEST_P(PendingListTest, LeavesAndVacationsShowOnlyTheProtocolOfTheSameLeaveOrYea
     EXPECT_EQ(list("S-2230 férias").filledRows().at(0)[2], "P-2024");
 }
 
+TEST_P(PendingListTest, ARecordAddedAfterTheRowsWereSortedOrEditedFindsItsRowWhereItNowStands) {
+    PendingList list("S-2205 - Alteração de Dados Cadastrais do Trabalhador", "S-2205", "001");
+    list.AddPendingRow(fixture_->session(), "000020", "05/03/2024 (CPF)");
+    list.AddPendingRow(fixture_->session(), "000010", "10/03/2024 (NOME)");
+    list.sortByColumn(PendingList::Key);
+    list.AddPendingRow(fixture_->session(), "000010", "10/03/2024 (ENDERECO)");
+    list.row(1)[PendingList::Key].clear();
+    list.AddPendingRow(fixture_->session(), "000030", "01/03/2024 (CPF)");
+
+    EXPECT_EQ(keysAndTexts(list), (std::vector<std::pair<std::string, std::string>>{
+                                      {"000010", "10/03/2024 (NOME)(ENDERECO)"},
+                                      {"000030", "01/03/2024 (CPF)"}}));
+    EXPECT_EQ(list.rows()[1][PendingList::Key], "000030");
+}
+
 TEST(FormatAmount9, GroupsThousandsAndPadsToNineCharacters) {
     EXPECT_EQ(screens::FormatAmount9("1234.5"), " 1.234,50");
     EXPECT_EQ(screens::FormatAmount9("0"), "     0,00");

@@ -1,0 +1,33 @@
+#include "screens/last_protocols.h"
+
+#include "payroll/records.h"
+#include "screens/pending_list.h"
+#include "screens/protocol_log.h"
+
+namespace screens {
+
+LastProtocols::LastProtocols(payroll::PayrollSession& session, const std::string& companyCode,
+                             const std::string& protocolEvent)
+    : protocolEvent_(protocolEvent), byDetail_(hasProtocolDetail(protocolEvent)) {
+    payroll::Query log(session,
+                       "SELECT PR_COD, PR_COD_I, PR_PROTOCOL, PR_DAT, PR_HOR, PR_RECIBO "
+                       "FROM FOLESOCIAL_PROTOCOL WHERE PR_EMP = :company AND PR_REG = :event "
+                       "ORDER BY PR_EMP, PR_REG, PR_COD, PR_DAT, PR_HOR, PR_SEQ DESC");
+    log.bind(companyCode).bind(protocolEvent);
+    for (const payroll::Record& row : log.records()) {
+        // A NULL key or detail is equal to nothing, as in a WHERE condition.
+        if (row.isNull("PR_COD") || (byDetail_ && row.isNull("PR_COD_I"))) continue;
+        shown_.try_emplace({row.text("PR_COD"), byDetail_ ? row.text("PR_COD_I") : ""},
+                           ShownProtocol{row.text("PR_PROTOCOL"),
+                                         shownDate(row.text("PR_DAT")) + " " + row.text("PR_HOR"),
+                                         row.text("PR_RECIBO")});
+    }
+}
+
+const ShownProtocol* LastProtocols::find(const std::string& key, std::string_view rowText) const {
+    const auto found =
+        shown_.find(std::pair(key, byDetail_ ? protocolDetail(protocolEvent_, rowText) : ""));
+    return found == shown_.end() ? nullptr : &found->second;
+}
+
+}  // namespace screens
