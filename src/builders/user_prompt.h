@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace builders {
@@ -10,6 +11,12 @@ class UserPrompt {
   public:
     virtual ~UserPrompt() = default;
     virtual void message(const std::string& text) = 0;
+    // An input box with an empty default: the text typed, or nothing when it was cancelled.
+    // A prompt that cannot ask cancels.
+    virtual std::optional<std::string> input(const std::string& /*title*/,
+                                             const std::string& /*label*/) {
+        return std::nullopt;
+    }
 };
 
 }  // namespace builders

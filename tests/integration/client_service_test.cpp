@@ -22,6 +22,7 @@
 #include "esocial/esocial_component.h"
 #include "esocial/esocial_exception.h"
 #include "esocial_sim/server.h"
+#include "support/local_service.h"
 #include "support/representative_events.h"
 #include "support/shared_folder.h"
 #include "support/test_certificates.h"
@@ -30,6 +31,8 @@ using namespace esocial;
 using esocial_sim::Fault;
 using test_support::TestCertificates;
 using test_support::TestIdentity;
+using test_support::Receipted;
+using test_support::SentBatch;
 
 namespace {
 
@@ -43,28 +46,12 @@ const std::string sendErrorStart =
     "WebService:  " + sendAction + "\r\n- Inativo ou Inoperante tente novamente.\r\n";
 const std::string otherErrorStart = "\r\n";
 
-// The operations of the service table and their paths.
-const std::vector<std::pair<std::string, std::string>> servicePaths{
-    {"EnviarLoteEventos", "/servicos/empregador/enviarloteeventos/WsEnviarLoteEventos.svc"},
-    {"ConsultarLoteEventos",
-     "/servicos/empregador/consultarloteeventos/WsConsultarLoteEventos.svc"},
-    {"ConsultarIdentificadoresEventos",
-     "/servicos/empregador/dwlcirurgico/WsConsultarIdentificadoresEventos.svc"},
-    {"DownloadEventos", "/servicos/empregador/dwlcirurgico/WsSolicitarDownloadEventos.svc"},
-};
-
 const TestCertificates& certificates() { return test_support::sharedTestCertificates(); }
 
 // A CA the component does not know.
 const TestCertificates& strangers() {
     static const TestCertificates other("AC DESCONHECIDA");
     return other;
-}
-
-const TestIdentity& serverIdentity() {
-    static const TestIdentity identity = certificates().issue(
-        {"servidor", "localhost", "DNS:localhost,IP:127.0.0.1", "5E5E0001", -1, 365, "serverAuth"});
-    return identity;
 }
 
 std::string fileText(const fs::path& file) {
@@ -77,120 +64,22 @@ bool isReceiptNumber(const std::string& text) {
     return std::regex_match(text, restrictedProduction);
 }
 
-// A batch the service received: its protocol and the Ids of its events.
-struct SentBatch {
-    std::string protocol;
-    std::vector<std::string> ids;
-};
-
-// An event the service accepted.
-struct Receipted {
-    std::string id;
-    std::string receipt;
-};
-
-// The local service on a free port with a fresh state, and a component configured for layout
-// S-1.2 with the test company's certificate, whose service table points at the service.
-// Batches stay waiting until a test ends their processing.
-class ClientServiceTest : public testing::Test {
+// The local service and a component pointed at it (LocalService), with the component's status
+// changes and log lines recorded.
+class ClientServiceTest : public testing::Test, public test_support::LocalService {
   public:
-    ClientServiceTest()
-        : folder_(fs::temp_directory_path() /
-                  ("esocial-integracao-" + std::to_string(std::random_device{}()))),
-          component(folder_.string()) {
-        fs::create_directories(folder_);
-        esocial_sim::ServerOptions options;
-        options.certificateFile = serverIdentity().certificatePem;
-        options.keyFile = serverIdentity().keyPem;
-        options.clientAuthorityFile = certificates().caPem();
-        options.schemaRoot = test_support::sharedFolder() / "schemas";
-        options.databaseFile = folder_ / "estado.db";
-        options.processingDelay = 1h;
-        server = std::make_unique<esocial_sim::Server>(options);
-        server->start();
-
-        test_support::configureForVersion(component, TVersaoeSocial::veS01_02_00);
-        auto& configuracoes = component.Configuracoes;
-        configuracoes.Geral.IdEmpregador = test_support::representativeEmployer().headOffice;
-        configuracoes.Geral.IdTransmissor = test_support::representativeEmployer().headOffice;
-        configuracoes.Arquivos.PathSalvar = saveFolder().string();
-        configuracoes.Arquivos.IniServicos = (folder_ / "eSocialServicos.ini").string();
-        configuracoes.WebServices.ArquivoCA = certificates().caPem().string();
-        std::ofstream table(configuracoes.Arquivos.IniServicos);
-        table << "[eSocial_H]\n";
-        for (const auto& [operation, path] : servicePaths) {
-            table << operation << "=https://127.0.0.1:" << server->port() << path << "\n";
-        }
+    ClientServiceTest() {
         component.OnStatusChange = [this] {
             statuses.push_back(static_cast<int>(component.Status()));
         };
         component.OnGerarLog = [this](const std::string& line, bool&) { log.push_back(line); };
     }
-    ~ClientServiceTest() override {
-        server.reset();
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-
-    fs::path saveFolder() const { return folder_ / "docs"; }
 
     void useCertificate(const TestIdentity& identity, const TestCertificates& issuer) {
         component.Configuracoes.Certificados.ArquivoPFX = identity.pfx.string();
         component.Configuracoes.Certificados.Senha = issuer.password();
     }
 
-    TeSocialEvento& addEvent(TTipoEvento kind, int worker = 0) {
-        return test_support::addRepresentativeEvent(component, kind, worker);
-    }
-
-    // Signs the container's events, sends them as a batch of the group and empties the
-    // container.
-    SentBatch sendBatch(int group) {
-        component.PrepareEvents();
-        SentBatch sent;
-        for (const TeSocialEvento* event : component.Eventos().events()) {
-            sent.ids.push_back(event->Id);
-        }
-        EXPECT_TRUE(component.SendBatch(group));
-        component.Eventos().Clear();
-        const TRetEnvioLote& answer = component.WebServices().EnvioLote.RetEnvioLote();
-        EXPECT_EQ(answer.status.cdResposta, 201) << answer.status.descResposta;
-        sent.protocol = lastProtocol();
-        return sent;
-    }
-
-    std::string lastProtocol() {
-        return component.WebServices().EnvioLote.RetEnvioLote().dadosRecepcaoLote.protocoloEnvio;
-    }
-
-    // The consultation of a batch whose processing is over.
-    const TRetConsultaLote& processed(const std::string& protocol) {
-        server->setProcessingDelay(0ms);
-        EXPECT_TRUE(component.ConsultBatch(protocol));
-        const TRetConsultaLote& answer = component.WebServices().ConsultaLote.RetConsultaLote();
-        EXPECT_EQ(answer.status.cdResposta, 201) << answer.status.descResposta;
-        return answer;
-    }
-
-    // Sends an event of the kind in the group and returns what the service accepted.
-    Receipted accepted(TTipoEvento kind, int group) {
-        addEvent(kind);
-        const SentBatch sent = sendBatch(group);
-        const TRetConsultaLote& answer = processed(sent.protocol);
-        EXPECT_EQ(answer.retornoEventos.size(), 1U);
-        if (answer.retornoEventos.empty()) return {};
-        const TRetEventosCollectionItem& event = answer.retornoEventos[0];
-        EXPECT_EQ(event.Id, sent.ids.at(0));
-        EXPECT_EQ(event.processamento.cdResposta, 201) << event.processamento.descResposta;
-        return {event.Id, event.recibo.nrRecibo};
-    }
-
-  private:
-    fs::path folder_;
-
-  public:
-    std::unique_ptr<esocial_sim::Server> server;
-    TeSocialComponent component;
     std::vector<int> statuses;
     std::vector<std::string> log;
 };
