@@ -17,4 +17,8 @@ BatchExitStatus batchExitStatus(const esocial::TRetConsultaLote& retorno) {
     return everyReceipted ? everyEventReceipted : someEventsRefused;
 }
 
+int answerExitStatus(const esocial::TStatus& status) {
+    return status.cdResposta == 201 || status.cdResposta == 202 ? 0 : 1;
+}
+
 }  // namespace cli

@@ -14,4 +14,8 @@ enum BatchExitStatus {
 
 BatchExitStatus batchExitStatus(const esocial::TRetConsultaLote& retorno);
 
+// The exit status of the other calls: 0 when the answer code says the call did what was asked
+// (201 or 202), else 1.
+int answerExitStatus(const esocial::TStatus& status);
+
 }  // namespace cli

@@ -26,6 +26,10 @@ int runConsultBatchCommand(const std::vector<std::string>& arguments,
 int runIdentifiersCommand(const std::vector<std::string>& arguments,
                           const CommandContext& context);
 int runDownloadCommand(const std::vector<std::string>& arguments, const CommandContext& context);
+int runConsultProtocolCommand(const std::vector<std::string>& arguments,
+                              const CommandContext& context);
+int runDownloadEventsCommand(const std::vector<std::string>& arguments,
+                             const CommandContext& context);
 int runAnswerCommand(const std::vector<std::string>& arguments, const CommandContext& context);
 int runSettingsCommand(const std::vector<std::string>& arguments, const CommandContext& context);
 

@@ -64,6 +64,20 @@ constexpr Command commands[] = {
     {"download", cli::runDownloadCommand,
      "download --id ID | --recibo RECIBO [--inscricao N]\n"
      "      baixa um evento enviado, pelo identificador ou pelo número do recibo"},
+    {"consultar-protocolo", cli::runConsultProtocolCommand,
+     "consultar-protocolo <protocolo> <formato-data> <provedor> <servidor> <porta> <banco>\n"
+     "      <usuario> <senha> <empresa>\n"
+     "      \"Consultar Protocolo\" da janela, na configuração da empresa: consulta um lote pelo\n"
+     "      protocolo e mostra o retorno e, de um lote processado, uma linha por evento com o\n"
+     "      código do processamento e o recibo de base de cada totalizador S-5001; termina\n"
+     "      como lote-consultar"},
+    {"baixar-eventos", cli::runDownloadEventsCommand,
+     "baixar-eventos <formato-data> <provedor> <servidor> <porta> <banco> <usuario> <senha>\n"
+     "      <empresa> --id ID | --recibo RECIBO\n"
+     "      \"Download Eventos\" da janela: baixa um evento do empregador da empresa pelo\n"
+     "      identificador ou, sem ele, pelo número do recibo; mostra o retorno e, de cada\n"
+     "      arquivo, código, mensagem, ID e recibo; termina com 0 quando o serviço atende\n"
+     "      (201 ou 202), senão 1"},
     {"configuracao", cli::runSettingsCommand,
      "configuracao --exemplo | --senha-certificado ARQUIVO|-\n"
      "      --exemplo escreve na saída padrão um esocial.ini de exemplo, com todas as chaves\n"
@@ -75,16 +89,31 @@ constexpr Command commands[] = {
      "      identificadores ou download), com ou sem o envelope SOAP, traz, totalizadores inclusive"},
 };
 
-int usage() {
+void printUsage(std::FILE* stream) {
     std::fputs("uso: esocial-cli [--config PASTA] <comando> [argumentos]\n\n"
-               "As configurações vêm de esocial.ini na pasta do programa, ou na pasta de\n"
-               "--config (ou da variável ESOCIAL_CONFIG_DIR).\n\ncomandos:\n",
-               stderr);
+               "Faz sem a janela o trabalho das telas do transmissor eSocial. As configurações\n"
+               "vêm de esocial.ini na pasta do programa, ou na pasta de --config (ou da variável\n"
+               "ESOCIAL_CONFIG_DIR). Os comandos que abrem o banco da folha recebem os oito\n"
+               "argumentos de início, como o sistema de folha os passa ao programa: formato de\n"
+               "data, provedor, servidor, porta, banco, usuário, senha e empresa; a empresa traz\n"
+               "os seus parâmetros (ESOCIAL_PARAM) para a configuração. Um comando que falha\n"
+               "escreve o motivo na saída de erro e termina com um valor diferente de 0.\n\n"
+               "comandos:\n",
+               stream);
     for (const Command& command : commands) {
-        std::fprintf(stderr, "  %.*s\n", static_cast<int>(command.usage.size()),
+        std::fprintf(stream, "  %.*s\n", static_cast<int>(command.usage.size()),
                      command.usage.data());
     }
+    std::fputs("  --help | -h | ajuda\n      mostra este texto\n", stream);
+}
+
+int usageError() {
+    printUsage(stderr);
     return 2;
+}
+
+bool asksForHelp(const std::string& argument) {
+    return argument == "--help" || argument == "-h" || argument == "ajuda";
 }
 
 }  // namespace
@@ -98,8 +127,12 @@ int main(int argc, char** argv) {
         settingsFolder = arguments[1];
         arguments.erase(arguments.begin(), arguments.begin() + 2);
     }
-    if (arguments.empty()) return usage();
+    if (arguments.empty()) return usageError();
     const std::string name = arguments.front();
+    if (asksForHelp(name)) {
+        printUsage(stdout);
+        return 0;
+    }
     arguments.erase(arguments.begin());
     const cli::CommandContext context{
         programFolder, settings::SettingsLocation::inFolder(settingsFolder, programFolder)};
@@ -113,5 +146,5 @@ int main(int argc, char** argv) {
         }
     }
     std::fprintf(stderr, "comando desconhecido: %s\n\n", name.c_str());
-    return usage();
+    return usageError();
 }

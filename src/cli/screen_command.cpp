@@ -24,6 +24,14 @@ void printCells(const std::vector<std::string>& cells, std::size_t count) {
 
 }  // namespace
 
+std::unique_ptr<shell::Application> startedApplication(const CommandContext& context,
+                                                       const std::vector<std::string>& start) {
+    auto application = std::make_unique<shell::Application>(context.settings);
+    application->create();
+    application->start(start);
+    return application;
+}
+
 const std::set<std::string> pendingListOptions{"--competencia", "--tipo-competencia",
                                                "--funcionario", "--mp936-acordo",
                                                "--mp936-grupo", "--mp936-status"};
@@ -36,9 +44,8 @@ ScreenCommand::ScreenCommand(const std::vector<std::string>& arguments,
         throw std::runtime_error("informe o evento e os oito argumentos de início: esocial-cli " +
                                  std::string(usage));
     }
-    application_ = std::make_unique<shell::Application>(context.settings);
-    application_->create();
-    application_->start({options_.positional().begin() + 1, options_.positional().end()});
+    application_ = startedApplication(
+        context, {options_.positional().begin() + 1, options_.positional().end()});
 }
 
 screens::PendingListInputs ScreenCommand::pendingListInputs() const {

@@ -16,6 +16,10 @@ namespace cli {
 // period events and the MP 936 inputs of the S-2206 list.
 extern const std::set<std::string> pendingListOptions;
 
+// The application created and started as the window starts it, on the eight start arguments.
+std::unique_ptr<shell::Application> startedApplication(const CommandContext& context,
+                                                       const std::vector<std::string>& start);
+
 // A command that works on a screen of the window: "<command> <evento> <the eight start
 // arguments> [options]". The application is created and started as the window starts it.
 class ScreenCommand {

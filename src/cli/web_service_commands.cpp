@@ -31,12 +31,6 @@ void printStatus(const TStatus& status) {
     }
 }
 
-// The answer codes of a call that did what was asked.
-int exitStatus(const TStatus& status) {
-    const int code = status.cdResposta;
-    return code == 201 || code == 202 ? 0 : 1;
-}
-
 TTipoEvento eventKind(const std::string& code) {
     for (const EventKindInfo& info : eventTable()) {
         if (info.code == code) return info.kind;
@@ -93,7 +87,7 @@ int runSendBatchCommand(const std::vector<std::string>& arguments, const Command
     printLine("Eventos", std::to_string(run.component().WebServices().EnvioLote.Lote.Items.size()));
     printStatus(retorno.status);
     printLine("Protocolo", retorno.dadosRecepcaoLote.protocoloEnvio);
-    return exitStatus(retorno.status);
+    return answerExitStatus(retorno.status);
 }
 
 int runConsultBatchCommand(const std::vector<std::string>& arguments,
@@ -162,7 +156,7 @@ int runIdentifiersCommand(const std::vector<std::string>& arguments,
     for (const TRetIdentEvtsCollectionItem& item : retorno.retornoIdentificadoresEvts.items) {
         printLine("Evento", item.id + "  recibo " + item.nrRec);
     }
-    return exitStatus(retorno.status);
+    return answerExitStatus(retorno.status);
 }
 
 int runDownloadCommand(const std::vector<std::string>& arguments, const CommandContext& context) {
@@ -185,7 +179,7 @@ int runDownloadCommand(const std::vector<std::string>& arguments, const CommandC
     if (component.Configuracoes.Arquivos.Salvar && !retorno.arquivos.empty()) {
         printLine("Gravados em", component.Configuracoes.Arquivos.PathSalvar.get());
     }
-    return exitStatus(retorno.status);
+    return answerExitStatus(retorno.status);
 }
 
 }  // namespace cli
