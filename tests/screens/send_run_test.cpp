@@ -75,6 +75,16 @@ screens::PeriodicInputs march() {
     return inputs;
 }
 
+// Block 1 gets an event without content, which does not generate; the others build as above.
+void buildFirstBlockBroken(builders::BuildContext& context, payroll::PayrollSession& session,
+                           esocial::TEventos& eventos) {
+    if (context.block.number == 1) {
+        eventos.Periodicos.S1200.Add();
+        return;
+    }
+    buildBlockForTest(context, session, eventos);
+}
+
 void buildNothing(builders::BuildContext&, payroll::PayrollSession&, esocial::TEventos&) {}
 
 // A protocol-log row as text, column by column.
@@ -474,6 +484,25 @@ TEST_P(SendRunTest, BlocksAreSentOneBatchEachAndLoggedUnderTheCompetence) {
     EXPECT_EQ(lines[2], "EMPREGADOR");
     EXPECT_EQ(lines[10], "DADOS DO FUNCIONÁRIO");
     EXPECT_EQ(lines[11], " - Matricula.: 000101");
+}
+
+TEST_P(SendRunTest, BlockThatDoesNotGenerateIsShownAndTheOthersAreGenerated) {
+    PendingList records("S-1200 - Remuneração do Trabalhador", "S-1200", "001");
+    records.AddPendingRow(fixture_->session(), "000101", "ANA");
+    records.AddPendingRow(fixture_->session(), "000201", "[A] CARLA");
+    screens::BlockPlan plan = screens::PlanBlocks(records);
+    const builders::DispatchRow testBuilder{"cbS1200", "S-1200", buildFirstBlockBroken};
+    SendRun blockRun(fixture_->component(), fixture_->session(), fixture_->prompt, testBuilder,
+                     fixture_->context, {RunMode::Generate, 3, 0ms, march()});
+    const SendBar bar = screens::prepareSendBar("S-1200", RunMode::Generate, records);
+    const RunOutcome outcome = blockRun.runBlocks(records, plan, bar);
+    EXPECT_TRUE(outcome.succeeded()) << outcome.error;
+    ASSERT_EQ(messages().size(), 2U);
+    EXPECT_EQ(messages().back(), "XML Gerado com Sucesso!");
+    EXPECT_EQ(plan.grid.rows[0][BlockGrid::Status], "");
+    EXPECT_EQ(plan.grid.rows[1][BlockGrid::Status], "Ok");
+    EXPECT_EQ(blockRun.memos.MemoResp, "XML Gerado com Sucesso!\n");
+    EXPECT_TRUE(logged().empty());
 }
 
 TEST_P(SendRunTest, OneWorkerRunNeedsItsCode) {
