@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "builders/worker_event_rows.h"
 #include "builders/worker_rows.h"
 #include "esocial_sim/server.h"
 #include "payroll/records.h"
@@ -385,6 +386,23 @@ TEST_P(SendRunTest, EachChangeOfAWorkerIsLoggedUnderItsDate) {
     for (const LoggedRow& row : logged()) dates.push_back(row.first);
     std::sort(dates.begin(), dates.end());
     EXPECT_EQ(dates, (std::vector<std::string>{"15/06/2024", "20/07/2024"}));
+}
+
+TEST_P(SendRunTest, VacationIsLoggedUnderTheVacationListWithItsYear) {
+    test_support::insertWorker(*fixture_, "000001");
+    insert("FOLFERIA", {{"RF_EMP", "001"},
+                        {"RF_FUN", "000001"},
+                        {"RF_ANO", "2023"},
+                        {"RF_GO1", "2024-07-10"},
+                        {"RF_GO2", "2024-07-29"},
+                        {"RF_ESOCIAL_STA", "0"}});
+    PendingList records = list("S-2230-Férias");
+    ASSERT_TRUE(run(records, RunMode::Send).succeeded());
+    const std::vector<LoggedRow> rows = logged();
+    ASSERT_EQ(rows.size(), 1U);
+    EXPECT_EQ(rows[0].event, "S-2230-Férias");
+    EXPECT_EQ(rows[0].code, "000001");
+    EXPECT_EQ(rows[0].first, "2023");
 }
 
 TEST_P(SendRunTest, RecordWithoutEventsIsNeitherSentNorLogged) {
