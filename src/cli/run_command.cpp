@@ -29,7 +29,7 @@ class PrintingPrompt : public builders::UserPrompt {
 const builders::DispatchRow& chosenBuilder(const std::string& event) {
     try {
         return builders::dispatchRow(event == screens::vacationProtocolEvent ? "S-2230 férias"
-                                                                              : event);
+                                                                             : event);
     } catch (const std::out_of_range&) {
         throw std::runtime_error("Evento desconhecido: " + event +
                                  ". Informe o código do evento, como S-1010, S-2200 ou "
@@ -41,11 +41,16 @@ const builders::DispatchRow& chosenBuilder(const std::string& event) {
 std::string refusal(const screens::EventChoice& choice, const std::string& event) {
     using Next = screens::EventChoice::Next;
     switch (choice.next) {
-        case Next::Refused: return choice.message;
-        case Next::Nothing: return "O evento " + event + " não tem lista de pendentes.";
-        case Next::S2240Window: return "O S-2240 é enviado pela sua própria janela.";
-        case Next::ExclusionScreen: return "O S-3000 é enviado pela tela de exclusão.";
-        case Next::PendingList: break;
+        case Next::Refused:
+            return choice.message;
+        case Next::Nothing:
+            return "O evento " + event + " não tem lista de pendentes.";
+        case Next::S2240Window:
+            return "O S-2240 é enviado pela sua própria janela.";
+        case Next::ExclusionScreen:
+            return "O S-3000 é enviado pela tela de exclusão.";
+        case Next::PendingList:
+            break;
     }
     return {};
 }
@@ -123,10 +128,10 @@ int runEvent(const std::vector<std::string>& arguments, const CommandContext& co
     }
 
     PrintingPrompt prompt;
-    screens::RunSettings settings{mode, screens::sendGroup(event),
-                                  std::chrono::milliseconds(
-                                      application.settingsScreen().seEsperaAposEnvio),
-                                  choiceInputs.periodic};
+    screens::RunSettings settings{
+        mode, screens::sendGroup(event),
+        std::chrono::milliseconds(application.settingsScreen().seEsperaAposEnvio),
+        choiceInputs.periodic};
     screens::SendRun run(application.component(), command.session(), prompt, builder,
                          application.buildContext(), settings);
     run.refreshCompanyAndCounters = [&] { application.mainScreen().refreshCompanyAndCounters(); };
@@ -144,15 +149,15 @@ int runEvent(const std::vector<std::string>& arguments, const CommandContext& co
 }  // namespace
 
 int runGenerateCommand(const std::vector<std::string>& arguments, const CommandContext& context) {
-    return runEvent(arguments, context, screens::RunMode::Generate,
-                    std::string("gerar <evento> ") + startArguments +
-                        " [--a-partir LINHA | --unico CODIGO]");
+    return runEvent(
+        arguments, context, screens::RunMode::Generate,
+        std::string("gerar <evento> ") + startArguments + " [--a-partir LINHA | --unico CODIGO]");
 }
 
 int runSendCommand(const std::vector<std::string>& arguments, const CommandContext& context) {
-    return runEvent(arguments, context, screens::RunMode::Send,
-                    std::string("enviar <evento> ") + startArguments +
-                        " [--a-partir LINHA | --unico CODIGO]");
+    return runEvent(
+        arguments, context, screens::RunMode::Send,
+        std::string("enviar <evento> ") + startArguments + " [--a-partir LINHA | --unico CODIGO]");
 }
 
 }  // namespace cli

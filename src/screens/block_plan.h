@@ -17,8 +17,8 @@ struct BlockGrid {
     enum Column : std::size_t { Number, FirstKey, LastKey, Protocol, ReceivedAt, Receipt, Status };
     using Row = std::array<std::string, columnCount>;
 
-    std::array<std::string, columnCount> headings{"BLOCO",  "INICIAL", "FINAL", "PROTOCOLO",
-                                                  "DATA",   "RECIBO",  ""};
+    std::array<std::string, columnCount> headings{"BLOCO", "INICIAL", "FINAL", "PROTOCOLO",
+                                                  "DATA",  "RECIBO",  ""};
     std::vector<Row> rows;  // row n - 1 is block n
     std::size_t selected = 0;
 };

@@ -18,10 +18,10 @@ std::string_view runModeCode(RunMode mode);
 
 // The inputs of the periodic tab (panel gr1200) the action buttons check.
 struct PeriodicInputs {
-    std::string competence;  // comp_1200, "MM/YYYY"
+    std::string competence;       // comp_1200, "MM/YYYY"
     std::string kind = "Mensal";  // comp_1200_1: "Mensal", "1ª Parc 13º + Mensal", "Anual (13º)"
-    std::string firstInstallmentDate;  // data_13_parc1, of "1ª Parc 13º + Mensal"
-    std::string paymentDate;           // the payroll's payment date, of S-1210
+    std::string firstInstallmentDate;   // data_13_parc1, of "1ª Parc 13º + Mensal"
+    std::string paymentDate;            // the payroll's payment date, of S-1210
     std::optional<bool> payrollRelief;  // "Desoneração da Folha" of S-1299; unset: not chosen
 };
 

@@ -296,14 +296,13 @@ void SendRun::InsertProtocolRow(const PendingList& records, const RecordGrid::Ro
     insertProtocolRow(session_, logRow);
 }
 
-void SendRun::InsertProtocolRow(const PendingList& records, const BlockGrid::Row& row,
-                                int block) {
+void SendRun::InsertProtocolRow(const PendingList& records, const BlockGrid::Row& row, int block) {
     const std::string& competence = settings_.periodic.competence;  // "MM/YYYY"
     ProtocolRow logRow;
     logRow.companyCode = context_.companyCode;
     logRow.event = records.protocolEvent();
-    logRow.code = builders::characterRange(competence, 4, 4) +
-                  builders::characterRange(competence, 1, 2);
+    logRow.code =
+        builders::characterRange(competence, 4, 4) + builders::characterRange(competence, 1, 2);
     logRow.sentAt = tmOf(esocial::localNow());
     logRow.protocol = row[BlockGrid::Protocol];
     logRow.status = settings_.periodic.kind == "Anual (13º)" ? "A" : "M";

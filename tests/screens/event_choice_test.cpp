@@ -33,8 +33,8 @@ TEST(EventChoiceTest, ChecksRunInTheWindowsOrderAndLeadWhereTheEventGoes) {
     } cases[] = {
         {"lista", "S-2200", {}, Next::PendingList, ""},
         {"lista de férias", "S-2230-Férias", {}, Next::PendingList, ""},
-        {"filial", "S-2200", [](auto& in) { in.employerNumber = "12345678000271"; },
-         Next::Refused, "Empresa não é Matriz."},
+        {"filial", "S-2200", [](auto& in) { in.employerNumber = "12345678000271"; }, Next::Refused,
+         "Empresa não é Matriz."},
         {"número com máscara", "S-2200", [](auto& in) { in.employerNumber = "12.345.678/0001-90"; },
          Next::Refused, "Empresa não é Matriz."},
         // The head office comes before everything, even before the missing event.
@@ -44,9 +44,8 @@ TEST(EventChoiceTest, ChecksRunInTheWindowsOrderAndLeadWhereTheEventGoes) {
         {"sem lista", "S-2245", {}, Next::Nothing, ""},
         {"S-2240", "S-2240", {}, Next::S2240Window, ""},
         {"S-3000", "S-3000", {}, Next::ExclusionScreen, ""},
-        {"MP 936 sem data", "S-2206",
-         [](auto& in) { in.mp936.mode = builders::Mp936Mode::Start; }, Next::Refused,
-         "Indique a data do acordo de Redução."},
+        {"MP 936 sem data", "S-2206", [](auto& in) { in.mp936.mode = builders::Mp936Mode::Start; },
+         Next::Refused, "Indique a data do acordo de Redução."},
         {"MP 936 sem prazo", "S-2206",
          [](auto& in) {
              in.mp936.mode = builders::Mp936Mode::End;
@@ -60,16 +59,22 @@ TEST(EventChoiceTest, ChecksRunInTheWindowsOrderAndLeadWhereTheEventGoes) {
              in.mp936.agreedDays = 90;
          },
          Next::PendingList, ""},
-        {"sem competência", "S-1280", [](auto& in) { in.periodic.competence = " "; },
-         Next::Refused, "Informe a Competência."},
+        {"sem competência", "S-1280", [](auto& in) { in.periodic.competence = " "; }, Next::Refused,
+         "Informe a Competência."},
         {"sem competência, mas não periódico", "S-2200",
          [](auto& in) { in.periodic.competence.clear(); }, Next::PendingList, ""},
         {"primeira parcela do 13º", "S-1200",
          [](auto& in) { in.periodic.kind = "1ª Parc 13º + Mensal"; }, Next::Refused,
          "Informe a Data de Competencia da 1ª parcela do 13º."},
-        {"pagamento do S-1210", "S-1210", {}, Next::Refused,
+        {"pagamento do S-1210",
+         "S-1210",
+         {},
+         Next::Refused,
          "Informe a Data de Pagamento da Folha."},
-        {"desoneração do S-1299", "S-1299", {}, Next::Refused,
+        {"desoneração do S-1299",
+         "S-1299",
+         {},
+         Next::Refused,
          "Informe se há desoneração da Folha de Pagamento."},
         {"S-1299 completo", "S-1299", [](auto& in) { in.periodic.payrollRelief = false; },
          Next::PendingList, ""},
@@ -88,9 +93,14 @@ TEST(EventChoiceTest, ChecksRunInTheWindowsOrderAndLeadWhereTheEventGoes) {
 }
 
 TEST(EventChoiceTest, SendGroupFollowsTheEventsTab) {
-    for (const auto& [event, group] : {std::pair{"S-1000", 1}, {"S-1070", 1}, {"S-1200", 3},
-                                       {"S-1299", 3}, {"S-2200", 2}, {"S-2230-Férias", 2},
-                                       {"S-2501", 2}, {"S-3000", 2}}) {
+    for (const auto& [event, group] : {std::pair{"S-1000", 1},
+                                       {"S-1070", 1},
+                                       {"S-1200", 3},
+                                       {"S-1299", 3},
+                                       {"S-2200", 2},
+                                       {"S-2230-Férias", 2},
+                                       {"S-2501", 2},
+                                       {"S-3000", 2}}) {
         EXPECT_EQ(screens::sendGroup(event), group) << event;
     }
 }
@@ -107,9 +117,8 @@ TEST(EventChoiceTest, SendBarOffersTheStartsOfTheEventAndShowsUnicoOnlyForOneWor
     screens::RecordGrid listed("S-1200 - Remuneração do Trabalhador");
     listed.row(0)[screens::RecordGrid::Key] = "000101";
     SendBar blocks = screens::prepareSendBar("S-1200", RunMode::Send, listed);
-    EXPECT_EQ(blocks.apartir,
-              (std::vector<std::string>{"<todos>", "A partir do BLOCO selecionado",
-                                        "SOMENTE o Funcionário..."}));
+    EXPECT_EQ(blocks.apartir, (std::vector<std::string>{"<todos>", "A partir do BLOCO selecionado",
+                                                        "SOMENTE o Funcionário..."}));
     EXPECT_TRUE(blocks.enviarAgoraEnabled);
     EXPECT_EQ(blocks.enviarAgoraCaption, "Enviar Agora");
     EXPECT_FALSE(blocks.unicoVisible);

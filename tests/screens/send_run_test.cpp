@@ -53,8 +53,7 @@ const std::vector<std::pair<std::string, std::string>> servicePaths{
 
 const test_support::TestIdentity& serverIdentity() {
     static const test_support::TestIdentity identity = test_support::sharedTestCertificates().issue(
-        {"servidor", "localhost", "DNS:localhost,IP:127.0.0.1", "5E5E0002", -1, 365,
-         "serverAuth"});
+        {"servidor", "localhost", "DNS:localhost,IP:127.0.0.1", "5E5E0002", -1, 365, "serverAuth"});
     return identity;
 }
 
@@ -90,16 +89,16 @@ void buildNothing(builders::BuildContext&, payroll::PayrollSession&, esocial::TE
 
 // A protocol-log row as text, column by column.
 struct LoggedRow {
-    std::string company, event, code, date, time, sequence, protocol, status, receipt, block,
-        first, last;
+    std::string company, event, code, date, time, sequence, protocol, status, receipt, block, first,
+        last;
 };
 
 class SendRunTest : public testing::TestWithParam<Backend> {
   protected:
     void SetUp() override {
         REQUIRE_BACKEND(GetParam());
-        folder_ = fs::temp_directory_path() /
-                  ("esocial-envio-" + std::to_string(std::random_device{}()));
+        folder_ =
+            fs::temp_directory_path() / ("esocial-envio-" + std::to_string(std::random_device{}()));
         fs::create_directories(folder_);
         fixture_ = std::make_unique<BuilderFixture>(GetParam());
 
@@ -121,7 +120,8 @@ class SendRunTest : public testing::TestWithParam<Backend> {
         configuracoes.Geral.IdTransmissor = test_support::representativeEmployer().headOffice;
         configuracoes.Arquivos.PathSalvar.set((folder_ / "arquivos").string());
         configuracoes.Arquivos.IniServicos = (folder_ / "eSocialServicos.ini").string();
-        configuracoes.WebServices.ArquivoCA = test_support::sharedTestCertificates().caPem().string();
+        configuracoes.WebServices.ArquivoCA =
+            test_support::sharedTestCertificates().caPem().string();
         std::ofstream table(configuracoes.Arquivos.IniServicos);
         table << "[eSocial_H]\n";
         for (const auto& [operation, path] : servicePaths) {
@@ -164,8 +164,8 @@ class SendRunTest : public testing::TestWithParam<Backend> {
     }
 
     // The run of the listed event with its own builder, or another one.
-    RunOutcome run(PendingList& records, RunMode mode, const builders::DispatchRow* builder = nullptr,
-                   const SendBar* bar = nullptr) {
+    RunOutcome run(PendingList& records, RunMode mode,
+                   const builders::DispatchRow* builder = nullptr, const SendBar* bar = nullptr) {
         const std::string event = records.protocolEvent();
         const builders::DispatchRow& chosen =
             builder ? *builder
@@ -361,7 +361,8 @@ TEST_P(SendRunTest, ServiceFaultEndsTheRunAndTheNextRunSendsWhatIsLeft) {
 TEST_P(SendRunTest, EachChangeOfAWorkerIsLoggedUnderItsDate) {
     test_support::insertWorkerSurroundings(*fixture_);
     test_support::insertWorker(*fixture_);
-    for (const auto& [date, field] : {std::pair{"2024-06-15", "Nome"}, {"2024-07-20", "Logradouro"}}) {
+    for (const auto& [date, field] :
+         {std::pair{"2024-06-15", "Nome"}, {"2024-07-20", "Logradouro"}}) {
         insert("FOLALTERA_FUNC", {{"AF_EMP", "001"},
                                   {"AF_REG", "S-2205"},
                                   {"AF_ESOCIAL_STA", "0"},
