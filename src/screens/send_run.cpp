@@ -106,13 +106,14 @@ RunOutcome SendRun::runRecords(PendingList& records, const SendBar& bar) {
     RunOutcome outcome;
     LogCapture capture(component_, memos.memoLog);
     const std::size_t count = records.rows().size();
+    const std::size_t listed = records.filledRows().size();
     const std::size_t start = bar.chosen == SendBar::FromSelected ? records.selectedRow() : 0;
     for (std::size_t index = start; index < count; ++index) {
         RecordGrid::Row& row = records.row(index);
         if (row[RecordGrid::Key].empty() || !row[RecordGrid::Receipt].empty()) continue;
         if (stopping(outcome)) return outcome;
         records.select(index);
-        if (progress) progress(index + 1, count);
+        if (progress) progress(index + 1, listed);
         context_.recordKey = row[RecordGrid::Key];
         context_.recordText = row[RecordGrid::Text];
         try {

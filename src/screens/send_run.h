@@ -51,8 +51,8 @@ struct RunOutcome {
 // signed, sent as one batch of its own and logged in FOLESOCIAL_PROTOCOL ("GE").
 class SendRun {
   public:
-    // The builder is the dispatch row of the chosen event; the context carries what the window
-    // gives the builders, the run fills in the current record or block.
+    // The builder is the dispatch row of the chosen event, kept by reference; the context
+    // carries what the window gives the builders, the run fills in the current record or block.
     SendRun(esocial::TeSocialComponent& component, payroll::PayrollSession& session,
             builders::UserPrompt& prompt, const builders::DispatchRow& builder,
             builders::BuildContext context, RunSettings settings);
@@ -66,7 +66,8 @@ class SendRun {
     MessageArea memos;
     // RefreshCompanyAndCounters of the main screen, at the end of a run.
     std::function<void()> refreshCompanyAndCounters;
-    // Before each record or block: its position (from 1) and how many the list holds.
+    // Before each record or block: its position (from 1) and how many records or blocks the
+    // list holds.
     std::function<void(std::size_t position, std::size_t count)> progress;
     // Asked before each record or block; true ends the run there.
     std::function<bool()> stopRequested;
