@@ -33,10 +33,12 @@ void RecordGrid::sortByColumn(std::size_t column) {
 RecordGrid::Row& RecordGrid::rowFor(const std::string& key) {
     auto found =
         std::find_if(rows_.begin(), rows_.end(), [&](const Row& row) { return row[Key] == key; });
-    if (found == rows_.end()) {
-        found = std::find_if(rows_.begin(), rows_.end(),
-                             [](const Row& row) { return row[Key].empty(); });
-    }
+    return found != rows_.end() ? *found : nextEmptyRow();
+}
+
+RecordGrid::Row& RecordGrid::nextEmptyRow() {
+    const auto found =
+        std::find_if(rows_.begin(), rows_.end(), [](const Row& row) { return row[Key].empty(); });
     if (found != rows_.end()) return *found;
     return rows_.emplace_back(columnCount);
 }
