@@ -35,7 +35,7 @@ bool isSentBatchEvent(std::string_view event) {
 }
 
 SentBatches::SentBatches(std::string event)
-    : RecordGrid(std::string(title)), event_(std::move(event)) {}
+    : RecordGrid(std::string(browserTitle)), event_(std::move(event)) {}
 
 bool SentBatches::isBlockEvent() const { return event_ == "S-1200" || event_ == "S-1210"; }
 

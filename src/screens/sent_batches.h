@@ -27,7 +27,7 @@ struct SentBatchFilter {
 // status. Each row also keeps, in cells the grid does not show, what tells its log row apart.
 class SentBatches : public RecordGrid {
   public:
-    static constexpr std::string_view title = "Consulta Envios";
+    static constexpr std::string_view browserTitle = "Consulta Envios";
     // PR_COD_I (the detail of a record, or a block's first key), PR_COD_F (a block's last key)
     // and PR_SEQ of the log row.
     enum HiddenColumn : std::size_t { FirstCode = columnCount, LastCode, Sequence };
