@@ -18,6 +18,9 @@ int runCountersCommand(const std::vector<std::string>& arguments, const CommandC
 int runDemoDatabaseCommand(const std::vector<std::string>& arguments,
                            const CommandContext& context);
 int runPendingCommand(const std::vector<std::string>& arguments, const CommandContext& context);
+int runReceiptsCommand(const std::vector<std::string>& arguments, const CommandContext& context);
+int runSentBatchesCommand(const std::vector<std::string>& arguments,
+                          const CommandContext& context);
 int runBuildCommand(const std::vector<std::string>& arguments, const CommandContext& context);
 int runDocumentCommand(const std::vector<std::string>& arguments, const CommandContext& context);
 int runSendBatchCommand(const std::vector<std::string>& arguments, const CommandContext& context);

@@ -30,6 +30,21 @@ constexpr Command commands[] = {
      "      limita a remuneração mensal a um trabalhador; no S-2206, --mp936-acordo DD/MM/AAAA\n"
      "      --mp936-grupo N [--mp936-status \"0 = Incluir\"|\"1 = Enviado\"|\"3 = Todos\"] lista os\n"
      "      trabalhadores do grupo filtro de uma redução da MP 936"},
+    {"recibos", cli::runReceiptsCommand,
+     "recibos <evento> <formato-data> <provedor> <servidor> <porta> <banco> <usuario> <senha>\n"
+     "      <empresa> [--desde DD/MM/AAAA]\n"
+     "      busca os recibos dos lotes do evento enviados a partir do dia (padrão: hoje) que\n"
+     "      ainda não têm recibo: grava o recibo no protocolo, marca o registro de origem como\n"
+     "      enviado e, no S-1200 e no S-1210, guarda o recibo de cada trabalhador; mostra a\n"
+     "      lista de envios e termina com \"Fim da Busca.\" (1 quando uma gravação falha)"},
+    {"lotes", cli::runSentBatchesCommand,
+     "lotes <evento> <formato-data> <provedor> <servidor> <porta> <banco> <usuario> <senha>\n"
+     "      <empresa> [--desde DD/MM/AAAA] [--excluir PROTOCOLO] [--consultar PROTOCOLO]\n"
+     "      [--rejeitados]\n"
+     "      mostra os envios registrados do evento a partir do dia (padrão: hoje): registro,\n"
+     "      descrição, protocolo, data e hora, recibo e situação; --excluir apaga os registros\n"
+     "      do lote (só sem recibo); --consultar mostra o resultado do processamento do lote;\n"
+     "      --rejeitados mostra, no S-1200 e no S-1210, só os trabalhadores recusados"},
     {"criar-demo", cli::runDemoDatabaseCommand,
      "criar-demo <arquivo.db> [--trabalhadores N] [--semente N]\n"
      "      cria um banco SQLite da folha de demonstração"},
