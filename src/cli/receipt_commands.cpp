@@ -40,8 +40,9 @@ std::tm firstDay(const std::optional<std::string>& text) {
     }
     int dd = 0, mm = 0, yyyy = 0;
     char rest = 0;
-    if (text->size() != 10 || std::sscanf(text->c_str(), "%2d/%2d/%4d%c", &dd, &mm, &yyyy, &rest) != 3 ||
-        dd < 1 || dd > 31 || mm < 1 || mm > 12) {
+    if (text->size() != 10 ||
+        std::sscanf(text->c_str(), "%2d/%2d/%4d%c", &dd, &mm, &yyyy, &rest) != 3 || dd < 1 ||
+        dd > 31 || mm < 1 || mm > 12) {
         throw std::runtime_error("data inválida em --desde: " + *text + " (use dd/mm/aaaa)");
     }
     day.tm_year = yyyy - 1900;
@@ -88,9 +89,9 @@ void selectProtocol(screens::SentBatches& batches, const std::string& protocol) 
 }  // namespace
 
 int runReceiptsCommand(const std::vector<std::string>& arguments, const CommandContext& context) {
-    ScreenCommand command(arguments, context, {"--desde"}, {},
-                          std::string("recibos <evento> ") + startArguments +
-                              " [--desde dd/mm/aaaa]");
+    ScreenCommand command(
+        arguments, context, {"--desde"}, {},
+        std::string("recibos <evento> ") + startArguments + " [--desde dd/mm/aaaa]");
     const Browser chosen = browser(command);
     screens::SentBatches batches = screens::ListSentBatches(command.session(), chosen.filter);
     LinePrompt prompt;

@@ -171,9 +171,9 @@ void RecordReceipts(esocial::TeSocialComponent& component, payroll::PayrollSessi
             builders::trimmed(batch[SentBatches::Protocol]).empty())
             continue;
         batches.select(index);
-        const std::vector<std::string> workers =
-            batches.isBlockEvent() ? blockWorkers(session, batch, inputs, "")
-                                   : std::vector<std::string>{};
+        const std::vector<std::string> workers = batches.isBlockEvent()
+                                                     ? blockWorkers(session, batch, inputs, "")
+                                                     : std::vector<std::string>{};
         const TRetConsultaLote* answer = consulted(component, batch[SentBatches::Protocol]);
         if (answer == nullptr || !accepted(answer->status.cdResposta)) continue;
         std::string recorded;  // what the log row holds

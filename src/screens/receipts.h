@@ -44,8 +44,8 @@ inline constexpr std::array receiptMarkings{
     ReceiptMarking{"S-1070", "FOLPROCE", "E_STA", "P_NUM", "P_EMP", "", ""},
     ReceiptMarking{"S-2190", "FOLFUNCI", "F_ESOCIAL_STA", "FP_COD", "", "", ""},
     ReceiptMarking{"S-2200", "FOLFUNCI", "F_ESOCIAL_STA", "FP_COD", "", "", ""},
-    ReceiptMarking{"S-2205", "FOLALTERA_FUNC", "AF_ESOCIAL_STA", "AF_COD", "",
-                   "AF_REG = 'S-2205'", "AF_DAT"},
+    ReceiptMarking{"S-2205", "FOLALTERA_FUNC", "AF_ESOCIAL_STA", "AF_COD", "", "AF_REG = 'S-2205'",
+                   "AF_DAT"},
     // The system's own list would leave a sent contract change, exam or reinstatement
     // pending for good: their receipts mark them like the other worker events.
     ReceiptMarking{"S-2206", "FOLALTERA_CONTRATO", "AC_ESOCIAL_STA", "AC_COD", "",
@@ -87,6 +87,7 @@ std::vector<std::string> ShowBatchResult(esocial::TeSocialComponent& component,
 // left for later. A failing write is shown and ends the search, what was written before it
 // stays; otherwise ends with "Fim da Busca.".
 void RecordReceipts(esocial::TeSocialComponent& component, payroll::PayrollSession& session,
-                    SentBatches& batches, const ReceiptInputs& inputs, builders::UserPrompt& prompt);
+                    SentBatches& batches, const ReceiptInputs& inputs,
+                    builders::UserPrompt& prompt);
 
 }  // namespace screens

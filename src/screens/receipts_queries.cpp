@@ -1,3 +1,5 @@
+#include "screens/receipts_queries.h"
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -6,7 +8,6 @@
 #include "builders/conversions.h"
 #include "payroll/records.h"
 #include "screens/receipts.h"
-#include "screens/receipts_queries.h"
 
 namespace screens {
 
@@ -39,18 +40,17 @@ std::vector<std::string> payrollWorkers(payroll::PayrollSession& session, const 
                                         const std::string& singleWorker) {
     const bool annual = batch[SentBatches::Mark] == "A";
     const bool oneWorker = !annual && !builders::trimmed(singleWorker).empty();
-    payroll::Query query(session, std::string("SELECT F_COD FROM ") +
-                                      (annual ? "FOLDECIM" : "FOLMOVIM") +
-                                      " INNER JOIN FOLFUNCI ON FP_COD = F_COD"
-                                      " INNER JOIN CTBEMPR2 ON E_CO = F_EMP"
-                                      " INNER JOIN FOLCONDI ON C_CO = F_CON"
-                                      " WHERE F_ANO = :year AND F_MES = :month"
-                                      " AND E_ATIVA2 = 'S' AND F_DDE IS NULL"
-                                      " AND (F_TPR > 0 OR C_ACIDENTE = 'S')"
-                                      " AND F_COD >= :first AND F_COD <= :last" +
-                                      (oneWorker ? " AND F_COD = :worker" : "") +
-                                      (consolidated(inputs) ? "" : " AND F_EMP = :company") +
-                                      " ORDER BY F_COD");
+    payroll::Query query(
+        session, std::string("SELECT F_COD FROM ") + (annual ? "FOLDECIM" : "FOLMOVIM") +
+                     " INNER JOIN FOLFUNCI ON FP_COD = F_COD"
+                     " INNER JOIN CTBEMPR2 ON E_CO = F_EMP"
+                     " INNER JOIN FOLCONDI ON C_CO = F_CON"
+                     " WHERE F_ANO = :year AND F_MES = :month"
+                     " AND E_ATIVA2 = 'S' AND F_DDE IS NULL"
+                     " AND (F_TPR > 0 OR C_ACIDENTE = 'S')"
+                     " AND F_COD >= :first AND F_COD <= :last" +
+                     (oneWorker ? " AND F_COD = :worker" : "") +
+                     (consolidated(inputs) ? "" : " AND F_EMP = :company") + " ORDER BY F_COD");
     const std::string& competence = batch[SentBatches::Key];
     query.bind(competence.substr(0, 4))
         .bind(annual ? std::string("13") : competence.substr(4, 2))
@@ -67,14 +67,13 @@ std::vector<std::string> payrollWorkers(payroll::PayrollSession& session, const 
 std::vector<std::string> otherWorkers(payroll::PayrollSession& session, const Row& batch,
                                       const ReceiptInputs& inputs, const std::string& table,
                                       const std::string& prefix) {
-    payroll::Query query(session, "SELECT " + prefix + "COD FROM " + table +
-                                      " INNER JOIN FOLFUNCI ON FP_COD = " + prefix + "COD" +
-                                      " INNER JOIN CTBEMPR2 ON E_CO = " + prefix + "EMP" +
-                                      " WHERE E_ATIVA2 = 'S' AND " + prefix + "ANO = :year AND " +
-                                      prefix + "MES = :month AND " + prefix + "COD >= :first AND " +
-                                      prefix + "COD <= :last" +
-                                      (consolidated(inputs) ? "" : " AND " + prefix + "EMP = :company") +
-                                      " ORDER BY " + prefix + "COD");
+    payroll::Query query(
+        session, "SELECT " + prefix + "COD FROM " + table + " INNER JOIN FOLFUNCI ON FP_COD = " +
+                     prefix + "COD" + " INNER JOIN CTBEMPR2 ON E_CO = " + prefix + "EMP" +
+                     " WHERE E_ATIVA2 = 'S' AND " + prefix + "ANO = :year AND " + prefix +
+                     "MES = :month AND " + prefix + "COD >= :first AND " + prefix + "COD <= :last" +
+                     (consolidated(inputs) ? "" : " AND " + prefix + "EMP = :company") +
+                     " ORDER BY " + prefix + "COD");
     const std::string& competence = batch[SentBatches::Key];
     query.bind(competence.substr(0, 4))
         .bind(competence.substr(4, 2))

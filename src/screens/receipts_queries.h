@@ -30,8 +30,7 @@ void recordEventReceipt(payroll::PayrollSession& session, const SentBatches& bat
 
 // In one transaction, the workers' receipts of a block that are not recorded yet.
 void insertWorkerReceipts(payroll::PayrollSession& session, const SentBatches& batches,
-                          const SentBatches::Row& batch,
-                          const std::vector<WorkerReceipt>& receipts,
+                          const SentBatches::Row& batch, const std::vector<WorkerReceipt>& receipts,
                           const ReceiptInputs& inputs);
 
 }  // namespace screens

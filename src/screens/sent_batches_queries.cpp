@@ -58,8 +58,7 @@ SentBatches ListSentBatches(payroll::PayrollSession& session, const SentBatchFil
                   std::string("SELECT PR_COD, PR_DAT, PR_HOR, PR_SEQ, PR_PROTOCOL, PR_RECIBO, "
                               "PR_STATUS, PR_BLOCO, PR_COD_I, PR_COD_F "
                               "FROM FOLESOCIAL_PROTOCOL WHERE ") +
-                      filterCondition +
-                      " ORDER BY PR_EMP, PR_REG, PR_COD, PR_DAT, PR_HOR, PR_SEQ",
+                      filterCondition + " ORDER BY PR_EMP, PR_REG, PR_COD, PR_DAT, PR_HOR, PR_SEQ",
                   filter)
              .records()) {
         const auto name = names.find(logged.text("PR_COD"));

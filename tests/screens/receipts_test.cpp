@@ -42,8 +42,9 @@ struct MarkingCase {
 
 PayrollRow change(const char* prefix, const char* event, const char* day, const char* field) {
     const std::string p(prefix);
-    return {{p + "EMP", "001"}, {p + "REG", event},  {p + "ESOCIAL_STA", "0"}, {p + "DAT", day},
-            {p + "HOR", "08:00:00"}, {p + "COD", "000010"}, {p + "CAMPO", field}};
+    return {{p + "EMP", "001"},  {p + "REG", event},      {p + "ESOCIAL_STA", "0"},
+            {p + "DAT", day},    {p + "HOR", "08:00:00"}, {p + "COD", "000010"},
+            {p + "CAMPO", field}};
 }
 
 const std::vector<MarkingCase>& markingCases() {
@@ -82,9 +83,15 @@ const std::vector<MarkingCase>& markingCases() {
          "000010",
          "05/02/2024",
          {{"FOLACIDENTE",
-           {{"A_EMP", "001"}, {"A_COD", "000010"}, {"A_DAT", "2024-02-01"}, {"A_ESOCIAL_STA", "0"}}},
+           {{"A_EMP", "001"},
+            {"A_COD", "000010"},
+            {"A_DAT", "2024-02-01"},
+            {"A_ESOCIAL_STA", "0"}}},
           {"FOLACIDENTE",
-           {{"A_EMP", "001"}, {"A_COD", "000010"}, {"A_DAT", "2024-02-05"}, {"A_ESOCIAL_STA", "0"}}}},
+           {{"A_EMP", "001"},
+            {"A_COD", "000010"},
+            {"A_DAT", "2024-02-05"},
+            {"A_ESOCIAL_STA", "0"}}}},
          {{"A_ESOCIAL_STA AS VALOR FROM FOLACIDENTE WHERE A_DAT < '2024-02-03'", "0"},
           {"A_ESOCIAL_STA AS VALOR FROM FOLACIDENTE WHERE A_DAT > '2024-02-03'", "1"}},
          1},
@@ -92,10 +99,16 @@ const std::vector<MarkingCase>& markingCases() {
          "000010",
          "10/01/2024",
          {{"FOLTOXICOLOGICO",
-           {{"T_EMP", "001"}, {"T_COD", "000010"}, {"T_TIPO", "0"}, {"T_DCOLET", "2024-01-10"},
+           {{"T_EMP", "001"},
+            {"T_COD", "000010"},
+            {"T_TIPO", "0"},
+            {"T_DCOLET", "2024-01-10"},
             {"T_ESOCIAL_STA", "0"}}},
           {"FOLTOXICOLOGICO",
-           {{"T_EMP", "001"}, {"T_COD", "000010"}, {"T_TIPO", "1"}, {"T_DCOLET", "2024-01-20"},
+           {{"T_EMP", "001"},
+            {"T_COD", "000010"},
+            {"T_TIPO", "1"},
+            {"T_DCOLET", "2024-01-20"},
             {"T_ESOCIAL_STA", "0"}}}},
          {{"T_ESOCIAL_STA AS VALOR FROM FOLTOXICOLOGICO WHERE T_TIPO = 0", "1"},
           {"T_ESOCIAL_STA AS VALOR FROM FOLTOXICOLOGICO WHERE T_TIPO = 1", "0"}},
@@ -105,10 +118,16 @@ const std::vector<MarkingCase>& markingCases() {
          "000010",
          "010324",
          {{"FOLTROCA",
-           {{"T_EMP", "001"}, {"T_COD", "000010"}, {"T_DAT", "2024-03-01"}, {"T_TIP", "A"},
+           {{"T_EMP", "001"},
+            {"T_COD", "000010"},
+            {"T_DAT", "2024-03-01"},
+            {"T_TIP", "A"},
             {"T_ESOCIAL_STA", "0"}}},
           {"FOLTROCA",
-           {{"T_EMP", "001"}, {"T_COD", "000010"}, {"T_DAT", "2024-03-20"}, {"T_TIP", "R"},
+           {{"T_EMP", "001"},
+            {"T_COD", "000010"},
+            {"T_DAT", "2024-03-20"},
+            {"T_TIP", "R"},
             {"T_ESOCIAL_STA", "0"}}}},
          {{"T_ESOCIAL_STA AS VALOR FROM FOLTROCA WHERE T_TIP = 'A'", "1"},
           {"T_ESOCIAL_STA AS VALOR FROM FOLTROCA WHERE T_TIP = 'R'", "1"}},
@@ -117,8 +136,12 @@ const std::vector<MarkingCase>& markingCases() {
          "000010",
          "2023",
          {{"FOLFERIA",
-           {{"RF_EMP", "001"}, {"RF_FUN", "000010"}, {"RF_GO1", "2024-01-02"},
-            {"RF_GO2", "2024-01-31"}, {"RF_ANO", "2023"}, {"RF_ESOCIAL_STA", "0"}}}},
+           {{"RF_EMP", "001"},
+            {"RF_FUN", "000010"},
+            {"RF_GO1", "2024-01-02"},
+            {"RF_GO2", "2024-01-31"},
+            {"RF_ANO", "2023"},
+            {"RF_ESOCIAL_STA", "0"}}}},
          {{"RF_ESOCIAL_STA AS VALOR FROM FOLFERIA WHERE RF_FUN = '000010'", "1"}},
          0},
         {"S-2250",
@@ -132,7 +155,9 @@ const std::vector<MarkingCase>& markingCases() {
          "000010",
          "",
          {{"FOLREINTEGRACAO",
-           {{"R_EMP", "001"}, {"R_COD", "000010"}, {"R_REI", "2024-03-01"},
+           {{"R_EMP", "001"},
+            {"R_COD", "000010"},
+            {"R_REI", "2024-03-01"},
             {"R_ESOCIAL_STA", "0"}}}},
          {{"R_ESOCIAL_STA AS VALOR FROM FOLREINTEGRACAO WHERE R_COD = '000010'", "1"}},
          0},
@@ -140,7 +165,9 @@ const std::vector<MarkingCase>& markingCases() {
          "000010",
          "",
          {{"FOLRESCI",
-           {{"RE_EMP", "001"}, {"RE_FUN", "000010"}, {"RE_AFA", "2024-03-31"},
+           {{"RE_EMP", "001"},
+            {"RE_FUN", "000010"},
+            {"RE_AFA", "2024-03-31"},
             {"RE_ESOCIAL_STA", "0"}}}},
          {{"RE_ESOCIAL_STA AS VALOR FROM FOLRESCI WHERE RE_FUN = '000010'", "1"}},
          0},
@@ -149,8 +176,13 @@ const std::vector<MarkingCase>& markingCases() {
          "00012345620245020001",
          "",
          {{"FOLPROCE",
-           {{"P_EMP", "001"}, {"P_NUM", "PROC-A"}, {"E_NUM", "00012345620245020001"},
-            {"P_TIPO", "1"}, {"P_CODIGO", "000010"}, {"E_STA", "0"}, {"E_STA2", "0"}}}},
+           {{"P_EMP", "001"},
+            {"P_NUM", "PROC-A"},
+            {"E_NUM", "00012345620245020001"},
+            {"P_TIPO", "1"},
+            {"P_CODIGO", "000010"},
+            {"E_STA", "0"},
+            {"E_STA2", "0"}}}},
          {{"E_STA AS VALOR FROM FOLPROCE WHERE P_NUM = 'PROC-A'", "1"},
           {"E_STA2 AS VALOR FROM FOLPROCE WHERE P_NUM = 'PROC-A'", "0"}},
          0},
@@ -158,8 +190,13 @@ const std::vector<MarkingCase>& markingCases() {
          "00098765420245020001",
          "",
          {{"FOLPROCE",
-           {{"P_EMP", "001"}, {"P_NUM", "PROC-B"}, {"E_NUM", "00098765420245020001"},
-            {"P_TIPO", "1"}, {"P_CODIGO", "000010"}, {"E_STA", "0"}, {"E_STA2", "0"}}}},
+           {{"P_EMP", "001"},
+            {"P_NUM", "PROC-B"},
+            {"E_NUM", "00098765420245020001"},
+            {"P_TIPO", "1"},
+            {"P_CODIGO", "000010"},
+            {"E_STA", "0"},
+            {"E_STA2", "0"}}}},
          {{"E_STA2 AS VALOR FROM FOLPROCE WHERE P_NUM = 'PROC-B'", "1"},
           {"E_STA AS VALOR FROM FOLPROCE WHERE P_NUM = 'PROC-B'", "0"}},
          0},
@@ -173,10 +210,9 @@ class ReceiptsTest : public testing::TestWithParam<Backend> {
         REQUIRE_BACKEND(GetParam());
         fixture = std::make_unique<ServiceFixture>(GetParam());
         fixture->insert("CTBEMPR2", {{"E_CO", "001"}, {"E_NO", "EMPRESA UM"}, {"E_ATIVA2", "S"}});
-        fixture->insert("FOLFUNCI", {{"FP_EMP", "001"},
-                                     {"FP_COD", "000010"},
-                                     {"FP_NOM", "ANA"},
-                                     {"F_ESOCIAL_STA", "1"}});
+        fixture->insert(
+            "FOLFUNCI",
+            {{"FP_EMP", "001"}, {"FP_COD", "000010"}, {"FP_NOM", "ANA"}, {"F_ESOCIAL_STA", "1"}});
     }
 
     std::size_t listedRows(const std::string& event, const std::string& key) {
@@ -207,10 +243,9 @@ TEST_P(ReceiptsTest, EachReceiptMarksItsSourceRowAndTheRecordLeavesThePendingLis
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const MarkingCase& marking = cases[i];
         for (const SourceRow& source : marking.sources) fixture->insert(source.table, source.row);
-        const std::string protocol =
-            fixture->send(TTipoEvento::teS2200, 2, {static_cast<int>(i)});
-        fixture->log(ServiceFixture::loggedRow(marking.event, marking.key, protocol,
-                                               marking.detail));
+        const std::string protocol = fixture->send(TTipoEvento::teS2200, 2, {static_cast<int>(i)});
+        fixture->log(
+            ServiceFixture::loggedRow(marking.event, marking.key, protocol, marking.detail));
     }
     fixture->finishProcessing();
 
@@ -218,8 +253,8 @@ TEST_P(ReceiptsTest, EachReceiptMarksItsSourceRowAndTheRecordLeavesThePendingLis
         SCOPED_TRACE(marking.event);
         SentBatches batches = fixture->list(marking.event);
         fixture->prompt.messages.clear();
-        screens::RecordReceipts(fixture->component(), fixture->session(), batches,
-                                fixture->inputs, fixture->prompt);
+        screens::RecordReceipts(fixture->component(), fixture->session(), batches, fixture->inputs,
+                                fixture->prompt);
 
         EXPECT_EQ(fixture->prompt.messages, std::vector<std::string>{"Fim da Busca."});
         const std::string receipt = batches.row(0)[SentBatches::Receipt];
@@ -262,6 +297,25 @@ TEST_P(ReceiptsTest, BatchesStillInProcessingOrNotTakenAreLeftForLater) {
     EXPECT_EQ(listedRows("S-1010", "001"), 1U);
 }
 
+TEST_P(ReceiptsTest, TheSearchStopsAtTheFirstEmptyRow) {
+    for (const auto& [key, worker] : {std::pair{"001", 0}, std::pair{"002", 1}}) {
+        fixture->log(ServiceFixture::loggedRow(
+            "S-1010", key, fixture->send(TTipoEvento::teS1010, 1, {worker})));
+    }
+    fixture->finishProcessing();
+    SentBatches batches = fixture->list("S-1010");
+    batches.row(0)[SentBatches::Key].clear();
+    int statusChanges = 0;
+    fixture->component().OnStatusChange = [&] { ++statusChanges; };
+
+    screens::RecordReceipts(fixture->component(), fixture->session(), batches, fixture->inputs,
+                            fixture->prompt);
+
+    EXPECT_EQ(statusChanges, 0);
+    EXPECT_EQ(fixture->prompt.messages, std::vector<std::string>{"Fim da Busca."});
+    EXPECT_EQ(batches.row(1)[SentBatches::Receipt], "");
+}
+
 TEST_P(ReceiptsTest, AReceiptForAProtocolTheLogDoesNotHoldChangesNothing) {
     fixture->insert("FOLEVENT", {{"E_COD", "001"}, {"E_DES", "SALARIO"}, {"E_ESOCIAL_STA", "0"}});
     SentBatches batches = loggedBatch("S-1010", "001", 0);
@@ -287,8 +341,8 @@ TEST_P(ReceiptsTest, AFailingUpdateIsShownAndEndsTheSearchKeepingWhatWasRecorded
     fixture->insert("FOLEVENT", {{"E_COD", "001"}, {"E_DES", "SALARIO"}, {"E_ESOCIAL_STA", "0"}});
     fixture->insert("FOLEVENT", {{"E_COD", "002"}, {"E_DES", "FERIAS"}, {"E_ESOCIAL_STA", "0"}});
     for (const auto& [key, worker] : {std::pair{"001", 0}, std::pair{"002", 1}}) {
-        fixture->log(ServiceFixture::loggedRow(
-            "S-1010", key, fixture->send(TTipoEvento::teS1010, 1, {worker})));
+        fixture->log(ServiceFixture::loggedRow("S-1010", key,
+                                               fixture->send(TTipoEvento::teS1010, 1, {worker})));
     }
     SentBatches batches = fixture->list("S-1010");
     fixture->finishProcessing();
@@ -317,8 +371,8 @@ TEST_P(ReceiptsTest, ThePerRecordResultShowsTheBatchAndEachEvent) {
     SentBatches batches = loggedBatch("S-1010", "001", 0);
     const std::string protocol = batches.row(0)[SentBatches::Protocol];
 
-    const auto waiting = screens::ShowBatchResult(fixture->component(), fixture->session(),
-                                                  batches, fixture->inputs);
+    const auto waiting = screens::ShowBatchResult(fixture->component(), fixture->session(), batches,
+                                                  fixture->inputs);
     ASSERT_EQ(waiting.size(), 2U);
     EXPECT_EQ(waiting[0], "");
     EXPECT_EQ(waiting[1].rfind("Código/Mensagem: 101  ", 0), 0U) << waiting[1];
@@ -353,9 +407,9 @@ TEST_P(ReceiptsTest, ThePerRecordResultShowsTheBatchAndEachEvent) {
 TEST_P(ReceiptsTest, ABatchLoggedWithoutProtocolShowsNothing) {
     fixture->log(ServiceFixture::loggedRow("S-1010", "001", ""));
     const SentBatches batches = fixture->list("S-1010");
-    EXPECT_TRUE(screens::ShowBatchResult(fixture->component(), fixture->session(), batches,
-                                         fixture->inputs)
-                    .empty());
+    EXPECT_TRUE(
+        screens::ShowBatchResult(fixture->component(), fixture->session(), batches, fixture->inputs)
+            .empty());
 }
 
 // A block of remuneration events: the payroll rows of 03/2024 within its codes give the
@@ -366,8 +420,10 @@ class BlockReceiptsTest : public ReceiptsTest {
         ReceiptsTest::SetUp();
         if (IsSkipped()) return;
         fixture->insert("FOLCONDI", {{"C_CO", "01"}, {"C_AT", "0"}, {"C_ACIDENTE", "N"}});
-        for (const auto& [code, gross] : {std::pair{"000101", "1000.00"}, {"000102", "0"},
-                                          {"000103", "2000.00"}, {"000104", "3000.00"},
+        for (const auto& [code, gross] : {std::pair{"000101", "1000.00"},
+                                          {"000102", "0"},
+                                          {"000103", "2000.00"},
+                                          {"000104", "3000.00"},
                                           {"000105", "4000.00"}}) {
             fixture->insert("FOLFUNCI", {{"FP_EMP", "001"}, {"FP_COD", code}, {"FP_NOM", code}});
             fixture->insert("FOLMOVIM", {{"F_EMP", "001"},
@@ -431,8 +487,8 @@ class BlockReceiptsTest : public ReceiptsTest {
         if (!event.processamento.ocorrencias.empty()) {
             lines.push_back("  Ocorrencias do Processamento");
             for (const auto& occurrence : event.processamento.ocorrencias) {
-                lines.push_back("    Código/Descrição: " + std::to_string(occurrence.codigo) +
-                                " " + occurrence.descricao);
+                lines.push_back("    Código/Descrição: " + std::to_string(occurrence.codigo) + " " +
+                                occurrence.descricao);
                 lines.push_back("    TipoLocalização: " + std::to_string(occurrence.tipo) + " " +
                                 occurrence.localizacao);
             }
@@ -538,9 +594,9 @@ TEST_P(BlockReceiptsTest, TheWorkersOfABlockComeFromTheFirstSourceThatHasAny) {
         row[SentBatches::Mark] = block.status;
         row[SentBatches::FirstCode] = block.first;
         row[SentBatches::LastCode] = block.last;
-        EXPECT_EQ(screens::blockWorkers(fixture->session(), row, fixture->inputs,
-                                        block.singleWorker),
-                  block.workers);
+        EXPECT_EQ(
+            screens::blockWorkers(fixture->session(), row, fixture->inputs, block.singleWorker),
+            block.workers);
     }
 }
 

@@ -98,9 +98,7 @@ TEST_P(SentBatchesTest, ListsTheCompanysLogRowsOfTheEventFromTheDay) {
         std::vector<std::vector<std::string>> rows;
     };
     const std::vector<Case> cases{
-        {"S-2200",
-         day(2024, 3, 1),
-         {{"000010", "ANA", "P-ADM", "05/03/2024 09:00:00", "", "0"}}},
+        {"S-2200", day(2024, 3, 1), {{"000010", "ANA", "P-ADM", "05/03/2024 09:00:00", "", "0"}}},
         {"S-2200",
          day(2024, 2, 1),
          {{"000010", "ANA", "P-ADM", "05/03/2024 09:00:00", "", "0"},
