@@ -2,7 +2,7 @@
 // local eSocial service in this process (over TLS, its processing already done), its receipt
 // written into the log and its worker marked, one transaction per event. On the demonstration
 // payroll of bench_databases.h, in SQLite and, when ESOCIAL_BENCH_PG is set, in PostgreSQL.
-// The batches are sent once, before the first measurement, which takes a few minutes the first time.
+// The batches are sent once, before the first measurement: the first run takes a few minutes.
 // Run by hand: build/bench/receipts_bench
 #include <benchmark/benchmark.h>
 

@@ -299,8 +299,8 @@ TEST_P(ReceiptsTest, BatchesStillInProcessingOrNotTakenAreLeftForLater) {
 
 TEST_P(ReceiptsTest, TheSearchStopsAtTheFirstEmptyRow) {
     for (const auto& [key, worker] : {std::pair{"001", 0}, std::pair{"002", 1}}) {
-        fixture->log(ServiceFixture::loggedRow(
-            "S-1010", key, fixture->send(TTipoEvento::teS1010, 1, {worker})));
+        fixture->log(ServiceFixture::loggedRow("S-1010", key,
+                                               fixture->send(TTipoEvento::teS1010, 1, {worker})));
     }
     fixture->finishProcessing();
     SentBatches batches = fixture->list("S-1010");
