@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "esocial/model/common_groups.h"
@@ -45,11 +46,21 @@ struct Mp936Inputs {
     int agreedDays = 0;                          // mp936_pra
 };
 
+// The block of the periodic events being built (S-1200, S-1210): its number, the key and the
+// text of each of its rows of the record grid, in grid order, and the one worker the run is
+// limited to ("SOMENTE o Funcionário..."; empty for every worker).
+struct BlockRecords {
+    int number = 0;
+    std::vector<std::pair<std::string, std::string>> rows;
+    std::string onlyWorker;
+};
+
 // Everything a builder reads besides the database. The caller (the run, the exclusion screen, the
 // command line) fills it; builders never look at widgets.
 struct BuildContext {
     std::string recordKey;   // column 0 of the current row of the working grid
     std::string recordText;  // column 1: the description the pending list wrote
+    BlockRecords block;      // the current block, for the builders of the periodic events
     std::string companyCode;
     std::string consolidationFlag = "N";  // "S": worker queries do not filter the company
     std::string employerNumber;           // edtIdEmpregador exactly as entered

@@ -18,6 +18,8 @@ int runCountersCommand(const std::vector<std::string>& arguments, const CommandC
 int runDemoDatabaseCommand(const std::vector<std::string>& arguments,
                            const CommandContext& context);
 int runPendingCommand(const std::vector<std::string>& arguments, const CommandContext& context);
+int runGenerateCommand(const std::vector<std::string>& arguments, const CommandContext& context);
+int runSendCommand(const std::vector<std::string>& arguments, const CommandContext& context);
 int runReceiptsCommand(const std::vector<std::string>& arguments, const CommandContext& context);
 int runSentBatchesCommand(const std::vector<std::string>& arguments,
                           const CommandContext& context);

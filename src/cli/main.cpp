@@ -30,6 +30,19 @@ constexpr Command commands[] = {
      "      limita a remuneração mensal a um trabalhador; no S-2206, --mp936-acordo DD/MM/AAAA\n"
      "      --mp936-grupo N [--mp936-status \"0 = Incluir\"|\"1 = Enviado\"|\"3 = Todos\"] lista os\n"
      "      trabalhadores do grupo filtro de uma redução da MP 936"},
+    {"gerar", cli::runGenerateCommand,
+     "gerar <evento> <formato-data> <provedor> <servidor> <porta> <banco> <usuario> <senha>\n"
+     "      <empresa> [opções de pendentes] [--a-partir LINHA | --unico CODIGO]\n"
+     "      monta os eventos de cada registro pendente (S-1200 e S-1210: de cada bloco de 50\n"
+     "      trabalhadores), assina, valida e grava os arquivos XML, sem enviar; --a-partir\n"
+     "      começa na linha (no bloco) indicada da lista; --unico só aquele trabalhador do bloco"},
+    {"enviar", cli::runSendCommand,
+     "enviar <evento> <formato-data> <provedor> <servidor> <porta> <banco> <usuario> <senha>\n"
+     "      <empresa> [opções de pendentes] [--a-partir LINHA | --unico CODIGO]\n"
+     "      envia cada registro pendente (S-1200 e S-1210: cada bloco) num lote próprio e grava\n"
+     "      o protocolo em FOLESOCIAL_PROTOCOL; pula os registros que já têm recibo; mostra a\n"
+     "      lista, o retorno de cada lote e o log; termina com 1 quando parou num erro ou algum\n"
+     "      lote foi recusado"},
     {"recibos", cli::runReceiptsCommand,
      "recibos <evento> <formato-data> <provedor> <servidor> <porta> <banco> <usuario> <senha>\n"
      "      <empresa> [--desde DD/MM/AAAA]\n"

@@ -152,6 +152,9 @@ std::vector<ExampleSection> exampleSections(const std::string& programFolder) {
           {"TimeOut", "5000",
            "Tempo máximo de espera pela resposta de cada tentativa, em milissegundos. Sem a "
            "chave: 5000."},
+          {"EsperaAposEnvio", "3000",
+           "Pausa depois de cada lote enviado registro a registro (gerar e enviar), em "
+           "milissegundos. Sem a chave: 3000."},
           {"TamanhoMaximoResposta", std::to_string(esocial::defaultMaxAnswerMegabytes),
            "Tamanho máximo da resposta de um serviço, em megabytes; uma resposta maior é "
            "abandonada com erro. Sem a chave: " +

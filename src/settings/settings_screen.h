@@ -53,6 +53,7 @@ struct SettingsScreen {
     std::string edtTentativas = "5";  // attempts of a call that gets no answer at all
     std::string edtIntervalo = "0";
     int seTimeOut = 5000;
+    int seEsperaAposEnvio = 3000;  // ms the run waits after each per-record send
     int seTamanhoMaximoResposta = esocial::defaultMaxAnswerMegabytes;  // of an answer, in MB
     int cbSSLType = 0;
     bool cbSSLTypeEnabled = false;

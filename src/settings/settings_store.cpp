@@ -135,6 +135,7 @@ void readWebServiceAndProxy(const IniFile& ini, const SecretProtector& protector
     screen.edtTentativas = ini.readString(webService, "Tentativas", "5");
     screen.edtIntervalo = ini.readString(webService, "Intervalo", "0");
     screen.seTimeOut = ini.readInteger(webService, "TimeOut", 5000);
+    screen.seEsperaAposEnvio = ini.readInteger(webService, "EsperaAposEnvio", 3000);
     screen.seTamanhoMaximoResposta = ini.readInteger(webService, "TamanhoMaximoResposta",
                                                      esocial::defaultMaxAnswerMegabytes);
     screen.cbSSLType = readOption(ini, webService, "SSLType", OptionList::SSLType);
@@ -247,6 +248,7 @@ IniFile screenToIni(const SettingsScreen& screen, const SecretProtector& protect
     ini.writeString(webService, "Tentativas", screen.edtTentativas);
     ini.writeString(webService, "Intervalo", screen.edtIntervalo);
     ini.writeInteger(webService, "TimeOut", screen.seTimeOut);
+    ini.writeInteger(webService, "EsperaAposEnvio", screen.seEsperaAposEnvio);
     ini.writeInteger(webService, "TamanhoMaximoResposta", screen.seTamanhoMaximoResposta);
     ini.writeInteger(webService, "SSLType", screen.cbSSLType);
     ini.writeString(webService, "ArquivoCA", screen.edtArquivoCA);

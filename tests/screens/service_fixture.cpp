@@ -18,7 +18,8 @@ using namespace std::chrono_literals;
 
 const TestIdentity& serverIdentity() {
     static const TestIdentity identity = sharedTestCertificates().issue(
-        {"servidor", "localhost", "DNS:localhost,IP:127.0.0.1", "5E5E0002", -1, 365, "serverAuth"});
+        {"servidor-recibos", "localhost", "DNS:localhost,IP:127.0.0.1", "5E5E0012", -1, 365,
+         "serverAuth"});
     return identity;
 }
 

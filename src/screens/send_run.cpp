@@ -1,0 +1,336 @@
+#include "screens/send_run.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <exception>
+#include <thread>
+#include <utility>
+
+#include "builders/conversions.h"
+#include "screens/protocol_log.h"
+
+namespace screens {
+
+namespace {
+
+// The per-record events whose sends are logged; S-1000 and S-1005 sends leave no row.
+constexpr std::array<std::string_view, 22> loggedEvents{
+    "S-1010", "S-1020", "S-1030", "S-1050", "S-1060", "S-1070", "S-1280", "S-1295",
+    "S-1298", "S-1299", "S-2190", "S-2200", "S-2205", "S-2206", "S-2210", "S-2221",
+    "S-2230", "S-2250", "S-2298", "S-2299", "S-2500", "S-2501"};
+
+bool logged(std::string_view protocolEvent) {
+    return std::find(loggedEvents.begin(), loggedEvents.end(), protocolEvent.substr(0, 6)) !=
+           loggedEvents.end();
+}
+
+bool accepted(int cdResposta) { return cdResposta == 201 || cdResposta == 202; }
+
+std::string twoDigits(int value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d", value);
+    return text;
+}
+
+// "dd/mm/yyyy hh:nn:ss", as the window shows a moment.
+std::string shownMoment(const esocial::DateTime& moment) {
+    return twoDigits(moment.date.day) + "/" + twoDigits(moment.date.month) + "/" +
+           std::to_string(moment.date.year) + " " + twoDigits(moment.hour) + ":" +
+           twoDigits(moment.minute) + ":" + twoDigits(moment.second);
+}
+
+std::tm tmOf(const esocial::DateTime& moment) {
+    std::tm converted{};
+    converted.tm_year = moment.date.year - 1900;
+    converted.tm_mon = moment.date.month - 1;
+    converted.tm_mday = moment.date.day;
+    converted.tm_hour = moment.hour;
+    converted.tm_min = moment.minute;
+    converted.tm_sec = moment.second;
+    return converted;
+}
+
+// The service's log lines go to memoLog while a run lasts, and on to whoever listened before.
+class LogCapture {
+  public:
+    LogCapture(esocial::TeSocialComponent& component, std::vector<std::string>& lines)
+        : component_(component), previous_(component.OnGerarLog) {
+        component.OnGerarLog = [this, &lines](const std::string& line, bool& handled) {
+            lines.push_back(line);
+            if (previous_) previous_(line, handled);
+        };
+    }
+    ~LogCapture() { component_.OnGerarLog = std::move(previous_); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+  private:
+    esocial::TeSocialComponent& component_;
+    std::function<void(const std::string&, bool&)> previous_;
+};
+
+// The container is empty again after every record or block, whatever happened to it.
+class ContainerClearing {
+  public:
+    explicit ContainerClearing(esocial::TEventos& eventos) : eventos_(eventos) {}
+    ~ContainerClearing() { eventos_.Clear(); }
+    ContainerClearing(const ContainerClearing&) = delete;
+    ContainerClearing& operator=(const ContainerClearing&) = delete;
+
+  private:
+    esocial::TEventos& eventos_;
+};
+
+}  // namespace
+
+void MessageArea::clear() {
+    MemoResp.clear();
+    MemoDados.clear();
+    memoLog.clear();
+    shownTab.clear();
+}
+
+SendRun::SendRun(esocial::TeSocialComponent& component, payroll::PayrollSession& session,
+                 builders::UserPrompt& prompt, const builders::DispatchRow& builder,
+                 builders::BuildContext context, RunSettings settings)
+    : component_(component),
+      session_(session),
+      prompt_(prompt),
+      builder_(builder),
+      context_(std::move(context)),
+      settings_(std::move(settings)) {}
+
+RunOutcome SendRun::runRecords(PendingList& records, const SendBar& bar) {
+    memos.clear();
+    RunOutcome outcome;
+    LogCapture capture(component_, memos.memoLog);
+    const std::size_t count = records.rows().size();
+    const std::size_t listed = records.filledRows().size();
+    const std::size_t start = bar.chosen == SendBar::FromSelected ? records.selectedRow() : 0;
+    for (std::size_t index = start; index < count; ++index) {
+        RecordGrid::Row& row = records.row(index);
+        if (row[RecordGrid::Key].empty() || !row[RecordGrid::Receipt].empty()) continue;
+        if (stopping(outcome)) return outcome;
+        records.select(index);
+        if (progress) progress(index + 1, listed);
+        context_.recordKey = row[RecordGrid::Key];
+        context_.recordText = row[RecordGrid::Text];
+        try {
+            ContainerClearing clearing(component_.Eventos());
+            if (!buildEvents("Registro " + row[RecordGrid::Key])) continue;
+            if (settings_.mode == RunMode::Generate) {
+                component_.Eventos().PrepareAll();
+                component_.Eventos().SaveAll();
+                memos.MemoResp += "XML Gerado com Sucesso!\n";
+                continue;
+            }
+            sendBatch();
+            std::this_thread::sleep_for(settings_.waitAfterSend);
+            const bool taken = ShowSendReturn(row);
+            ++outcome.batchesSent;
+            if (!taken) ++outcome.batchesRefused;
+            component_.Eventos().Clear();
+            if (logged(records.protocolEvent())) InsertProtocolRow(records, row);
+        } catch (const std::exception& error) {
+            fail(outcome, error.what());
+            return outcome;
+        }
+    }
+    finish(outcome);
+    return outcome;
+}
+
+RunOutcome SendRun::runBlocks(const PendingList& records, BlockPlan& plan, const SendBar& bar) {
+    if (bar.chosen == SendBar::OnlyWorker && builders::trimmed(bar.unico).empty()) {
+        RunOutcome refused;
+        fail(refused, "Indique o Funcionário a enviar.");
+        return refused;
+    }
+    memos.clear();
+    RunOutcome outcome;
+    LogCapture capture(component_, memos.memoLog);
+    const std::size_t start = bar.chosen == SendBar::All ? 0 : plan.grid.selected;
+    for (std::size_t index = start; index < plan.blocks.size(); ++index) {
+        if (stopping(outcome)) return outcome;
+        const int number = static_cast<int>(index) + 1;
+        BlockGrid::Row& shown = plan.grid.rows.at(index);
+        plan.grid.selected = index;
+        if (progress) progress(index + 1, plan.blocks.size());
+        context_.block = {number, {}, bar.chosen == SendBar::OnlyWorker ? bar.unico : ""};
+        for (std::size_t row = plan.blocks[index].first; row <= plan.blocks[index].last; ++row) {
+            context_.block.rows.emplace_back(records.row(row)[RecordGrid::Key],
+                                             records.row(row)[RecordGrid::Text]);
+        }
+        try {
+            ContainerClearing clearing(component_.Eventos());
+            if (!buildEvents("Bloco " + std::to_string(number))) continue;
+            if (settings_.mode == RunMode::Generate) {
+                try {
+                    component_.Eventos().PrepareAll();
+                } catch (const std::exception& error) {
+                    // One block that does not generate does not keep the others from it.
+                    prompt_.message(error.what());
+                    continue;
+                }
+                component_.Eventos().SaveAll();
+                memos.MemoResp += "XML Gerado com Sucesso!\n";
+                shown[BlockGrid::Status] = "Ok";
+                continue;
+            }
+            sendBatch();
+            const bool taken = ShowSendReturn(shown, shown[BlockGrid::FirstKey]);
+            ++outcome.batchesSent;
+            if (!taken) ++outcome.batchesRefused;
+            component_.Eventos().Clear();
+            InsertProtocolRow(records, shown, number);
+        } catch (const std::exception& error) {
+            fail(outcome, error.what());
+            return outcome;
+        }
+    }
+    finish(outcome);
+    return outcome;
+}
+
+bool SendRun::buildEvents(const std::string& what) {
+    builders::MontarEventos(builder_, context_, session_, component_.Eventos(), prompt_);
+    if (component_.Eventos().Count() > 0) return true;
+    // An empty batch would be refused, or worse, logged as if the record had gone.
+    memos.memoLog.push_back(what + " não enviado: nenhum evento foi montado para ele.");
+    return false;
+}
+
+void SendRun::sendBatch() {
+    component_.PrepareEvents();
+    component_.SendBatch(settings_.sendGroup);
+    memos.MemoResp = component_.WebServices().EnvioLote.TextoRetorno;
+}
+
+bool SendRun::ShowSendReturn(RecordGrid::Row& row) {
+    const esocial::TRetEnvioLote& answer = component_.WebServices().EnvioLote.RetEnvioLote();
+    auto& lines = memos.MemoDados;
+    lines.emplace_back();
+    lines.push_back("Código Retorno: " + std::to_string(answer.status.cdResposta));
+    lines.push_back("Mensagem: " + answer.status.descResposta);
+    if (!accepted(answer.status.cdResposta)) {
+        for (std::size_t n = 0; n < answer.status.ocorrencias.size(); ++n) {
+            const auto& occurrence = answer.status.ocorrencias[n];
+            lines.push_back(" Ocorrencia " + std::to_string(n));
+            lines.push_back("   Código.....: " + std::to_string(occurrence.codigo));
+            lines.push_back("   Descrição..: " + occurrence.descricao);
+            lines.push_back("   Tipo.......: " + std::to_string(occurrence.tipo));
+            lines.push_back("   Localização: " + occurrence.localizacao);
+        }
+        // The protocol shown before belongs to an earlier batch: it must not pass for this one.
+        row[RecordGrid::Protocol].clear();
+        row[RecordGrid::SentAt].clear();
+        row[RecordGrid::Mark] = "...";
+        return false;
+    }
+    const auto& reception = answer.dadosRecepcaoLote;
+    lines.push_back("ideEmpregador");
+    lines.push_back(" - TpInsc: " + esocial::tpInscCode(answer.ideEmpregador.tpInsc));
+    lines.push_back(" - NrInsc: " + answer.ideEmpregador.nrInsc);
+    lines.push_back("ideTransmissor");
+    lines.push_back(" - TpInsc: " + esocial::tpInscCode(answer.ideTransmissor.tpInsc));
+    lines.push_back(" - NrInsc: " + answer.ideTransmissor.nrInsc);
+    lines.push_back("dadosRecepcaoLote");
+    lines.push_back(" - dhRecepcao..............: " + shownMoment(reception.dhRecepcao));
+    lines.push_back(" - versaoAplicativoRecepcao: " + reception.versaoAplicativoRecepcao);
+    lines.push_back(" - protocoloEnvio..........: " + reception.protocoloEnvio);
+    row[RecordGrid::Protocol] = reception.protocoloEnvio;
+    row[RecordGrid::SentAt] = shownMoment(reception.dhRecepcao);
+    row[RecordGrid::Mark] = "Ok";
+    return true;
+}
+
+bool SendRun::ShowSendReturn(BlockGrid::Row& row, const std::string& firstKey) {
+    const esocial::TRetEnvioLote& answer = component_.WebServices().EnvioLote.RetEnvioLote();
+    auto& lines = memos.MemoDados;
+    lines.emplace_back();
+    lines.push_back("Código Retorno: " + std::to_string(answer.status.cdResposta) +
+                    " - Msg: " + answer.status.descResposta);
+    if (!accepted(answer.status.cdResposta)) {
+        for (std::size_t n = 0; n < answer.status.ocorrencias.size(); ++n) {
+            const auto& occurrence = answer.status.ocorrencias[n];
+            lines.push_back(" Ocorrencia " + std::to_string(n));
+            lines.push_back("   Código.....: " + std::to_string(occurrence.codigo) +
+                            " - Descrição: " + occurrence.descricao);
+            lines.push_back("   Tipo.......: " + std::to_string(occurrence.tipo));
+            lines.push_back("   Localização: " + occurrence.localizacao);
+        }
+        row[BlockGrid::Protocol].clear();
+        row[BlockGrid::ReceivedAt].clear();
+        row[BlockGrid::Status] = "...";
+        return false;
+    }
+    const auto& reception = answer.dadosRecepcaoLote;
+    const auto party = [](const esocial::TInscricao& inscription) {
+        return " - Tipo: " + esocial::tpInscCode(inscription.tpInsc) +
+               " - Nº Inscrição: " + inscription.nrInsc;
+    };
+    lines.push_back("EMPREGADOR");
+    lines.push_back(party(answer.ideEmpregador));
+    lines.push_back("TRANSMISSOR");
+    lines.push_back(party(answer.ideTransmissor));
+    lines.push_back("DADOS DE RECEPÇÃO DO LOTE");
+    lines.push_back(" - Data......: " + shownMoment(reception.dhRecepcao));
+    lines.push_back(" - Versão....: " + reception.versaoAplicativoRecepcao);
+    lines.push_back(" - Protocolo.: " + reception.protocoloEnvio);
+    lines.push_back("DADOS DO FUNCIONÁRIO");
+    lines.push_back(" - Matricula.: " + firstKey);
+    row[BlockGrid::Protocol] = reception.protocoloEnvio;
+    row[BlockGrid::ReceivedAt] = shownMoment(reception.dhRecepcao);
+    row[BlockGrid::Status] = "Ok";
+    return true;
+}
+
+void SendRun::InsertProtocolRow(const PendingList& records, const RecordGrid::Row& row) {
+    ProtocolRow logRow;
+    logRow.companyCode = context_.companyCode;
+    logRow.event = records.protocolEvent();
+    logRow.code = row[RecordGrid::Key];
+    logRow.sentAt = tmOf(esocial::localNow());
+    logRow.protocol = row[RecordGrid::Protocol];
+    logRow.firstCode = protocolDetail(records.protocolEvent(), row[RecordGrid::Text]);
+    insertProtocolRow(session_, logRow);
+}
+
+void SendRun::InsertProtocolRow(const PendingList& records, const BlockGrid::Row& row, int block) {
+    const std::string& competence = settings_.periodic.competence;  // "MM/YYYY"
+    ProtocolRow logRow;
+    logRow.companyCode = context_.companyCode;
+    logRow.event = records.protocolEvent();
+    logRow.code =
+        builders::characterRange(competence, 4, 4) + builders::characterRange(competence, 1, 2);
+    logRow.sentAt = tmOf(esocial::localNow());
+    logRow.protocol = row[BlockGrid::Protocol];
+    logRow.status = settings_.periodic.kind == "Anual (13º)" ? "A" : "M";
+    logRow.block = block;
+    logRow.firstCode = row[BlockGrid::FirstKey];
+    logRow.lastCode = row[BlockGrid::LastKey];
+    insertProtocolRow(session_, logRow);
+}
+
+bool SendRun::stopping(RunOutcome& outcome) {
+    if (!stopRequested || !stopRequested()) return false;
+    outcome.stopped = true;
+    if (refreshCompanyAndCounters) refreshCompanyAndCounters();
+    return true;
+}
+
+void SendRun::finish(RunOutcome& outcome) {
+    if (refreshCompanyAndCounters) refreshCompanyAndCounters();
+    const bool generated = settings_.mode == RunMode::Generate;
+    memos.shownTab = generated ? "Resposta" : "Log";
+    prompt_.message(generated ? "XML Gerado com Sucesso!" : "Fim da transmissão");
+    outcome.finished = true;
+}
+
+void SendRun::fail(RunOutcome& outcome, const std::string& message) {
+    outcome.error = message;
+    prompt_.message(message);
+}
+
+}  // namespace screens

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "builders/build_context.h"
+#include "builders/dispatch.h"
+#include "builders/user_prompt.h"
+#include "esocial/esocial_component.h"
+#include "payroll/payroll_session.h"
+#include "screens/block_plan.h"
+#include "screens/event_choice.h"
+#include "screens/pending_list.h"
+
+namespace screens {
+
+// The message area of the working screen as the window shows it.
+struct MessageArea {
+    std::string MemoResp;                // the last answer as received; "XML Gerado com Sucesso!"
+    std::vector<std::string> MemoDados;  // what each answer says, one line per entry
+    std::vector<std::string> memoLog;    // the service calls' log and the run's own notes
+    std::string shownTab;                // "Resposta" or "Log" once a run is over
+
+    void clear();
+};
+
+// What a run is told besides its list.
+struct RunSettings {
+    RunMode mode = RunMode::Generate;
+    int sendGroup = 1;  // 1 tables and initial events, 2 non-periodic, 3 periodic
+    std::chrono::milliseconds waitAfterSend{3000};  // after each per-record send
+    PeriodicInputs periodic;  // the competence and its kind, of the block protocol rows
+};
+
+// How a run ended.
+struct RunOutcome {
+    bool finished = false;  // went through to the end and showed its closing message
+    bool stopped = false;   // the clerk asked it to stop between two batches
+    std::string error;      // the message that ended it
+    std::size_t batchesSent = 0;
+    std::size_t batchesRefused = 0;  // answered with a code other than 201 and 202
+
+    bool succeeded() const { return finished && batchesRefused == 0; }
+};
+
+// The generate-and-send run of the working screen (enviar_agora): every pending record, or
+// every block of workers, built by the chosen builder and then written to files ("GA") or
+// signed, sent as one batch of its own and logged in FOLESOCIAL_PROTOCOL ("GE").
+class SendRun {
+  public:
+    // The builder is the dispatch row of the chosen event, kept by reference; the context
+    // carries what the window gives the builders, the run fills in the current record or block.
+    SendRun(esocial::TeSocialComponent& component, payroll::PayrollSession& session,
+            builders::UserPrompt& prompt, const builders::DispatchRow& builder,
+            builders::BuildContext context, RunSettings settings);
+
+    // The records of the list from the start the send bar chose, each in a batch of its own;
+    // rows without a key or with a receipt are passed over.
+    RunOutcome runRecords(PendingList& records, const SendBar& bar);
+    // The blocks of the plan from the start the send bar chose (S-1200, S-1210).
+    RunOutcome runBlocks(const PendingList& records, BlockPlan& plan, const SendBar& bar);
+
+    MessageArea memos;
+    // RefreshCompanyAndCounters of the main screen, at the end of a run.
+    std::function<void()> refreshCompanyAndCounters;
+    // Before each record or block: its position (from 1) and how many records or blocks the
+    // list holds.
+    std::function<void(std::size_t position, std::size_t count)> progress;
+    // Asked before each record or block; true ends the run there.
+    std::function<bool()> stopRequested;
+
+  private:
+    bool buildEvents(const std::string& what);
+    void sendBatch();
+    bool ShowSendReturn(RecordGrid::Row& row);
+    bool ShowSendReturn(BlockGrid::Row& row, const std::string& firstKey);
+    void InsertProtocolRow(const PendingList& records, const RecordGrid::Row& row);
+    void InsertProtocolRow(const PendingList& records, const BlockGrid::Row& row, int block);
+    bool stopping(RunOutcome& outcome);
+    // Ends a run that went through: counters, tab and closing message.
+    void finish(RunOutcome& outcome);
+    void fail(RunOutcome& outcome, const std::string& message);
+
+    esocial::TeSocialComponent& component_;
+    payroll::PayrollSession& session_;
+    builders::UserPrompt& prompt_;
+    const builders::DispatchRow& builder_;
+    builders::BuildContext context_;
+    RunSettings settings_;
+};
+
+}  // namespace screens

@@ -1,0 +1,546 @@
+// The generate-and-send run against the local eSocial service in this process, over TLS with the
+// test certificates, on each database backend.
+
+#include "screens/send_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "builders/worker_event_rows.h"
+#include "builders/worker_rows.h"
+#include "esocial_sim/server.h"
+#include "payroll/records.h"
+#include "screens/block_plan.h"
+#include "screens/event_choice.h"
+#include "screens/pending_list.h"
+#include "support/builder_fixture.h"
+#include "support/representative_events.h"
+#include "support/shared_folder.h"
+#include "support/test_certificates.h"
+
+using screens::BlockGrid;
+using screens::PendingList;
+using screens::RecordGrid;
+using screens::RunMode;
+using screens::RunOutcome;
+using screens::SendBar;
+using screens::SendRun;
+using test_support::Backend;
+using test_support::BuilderFixture;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const std::vector<std::pair<std::string, std::string>> servicePaths{
+    {"EnviarLoteEventos", "/servicos/empregador/enviarloteeventos/WsEnviarLoteEventos.svc"},
+    {"ConsultarLoteEventos",
+     "/servicos/empregador/consultarloteeventos/WsConsultarLoteEventos.svc"},
+    {"ConsultarIdentificadoresEventos",
+     "/servicos/empregador/dwlcirurgico/WsConsultarIdentificadoresEventos.svc"},
+    {"DownloadEventos", "/servicos/empregador/dwlcirurgico/WsSolicitarDownloadEventos.svc"},
+};
+
+const test_support::TestIdentity& serverIdentity() {
+    static const test_support::TestIdentity identity = test_support::sharedTestCertificates().issue(
+        {"servidor", "localhost", "DNS:localhost,IP:127.0.0.1", "5E5E0002", -1, 365, "serverAuth"});
+    return identity;
+}
+
+// The S-1200 test builder adds its events to this component.
+esocial::TeSocialComponent* blockComponent = nullptr;
+
+// One remuneration event per worker of the block.
+void buildBlockForTest(builders::BuildContext& context, payroll::PayrollSession&,
+                       esocial::TEventos&) {
+    for (std::size_t row = 0; row < context.block.rows.size(); ++row) {
+        test_support::addRepresentativeEvent(*blockComponent, esocial::TTipoEvento::teS1200,
+                                             static_cast<int>(row));
+    }
+}
+
+screens::PeriodicInputs march() {
+    screens::PeriodicInputs inputs;
+    inputs.competence = "03/2024";
+    return inputs;
+}
+
+// Block 1 gets an event without content, which does not generate; the others build as above.
+void buildFirstBlockBroken(builders::BuildContext& context, payroll::PayrollSession& session,
+                           esocial::TEventos& eventos) {
+    if (context.block.number == 1) {
+        eventos.Periodicos.S1200.Add();
+        return;
+    }
+    buildBlockForTest(context, session, eventos);
+}
+
+void buildNothing(builders::BuildContext&, payroll::PayrollSession&, esocial::TEventos&) {}
+
+// A protocol-log row as text, column by column.
+struct LoggedRow {
+    std::string company, event, code, date, time, sequence, protocol, status, receipt, block, first,
+        last;
+};
+
+class SendRunTest : public testing::TestWithParam<Backend> {
+  protected:
+    void SetUp() override {
+        REQUIRE_BACKEND(GetParam());
+        folder_ =
+            fs::temp_directory_path() / ("esocial-envio-" + std::to_string(std::random_device{}()));
+        fs::create_directories(folder_);
+        fixture_ = std::make_unique<BuilderFixture>(GetParam());
+
+        esocial_sim::ServerOptions options;
+        options.certificateFile = serverIdentity().certificatePem;
+        options.keyFile = serverIdentity().keyPem;
+        options.clientAuthorityFile = test_support::sharedTestCertificates().caPem();
+        options.schemaRoot = test_support::sharedFolder() / "schemas";
+        options.databaseFile = folder_ / "estado.db";
+        options.processingDelay = 1h;
+        server_ = std::make_unique<esocial_sim::Server>(options);
+        server_->start();
+
+        auto& component = fixture_->component();
+        test_support::configureForVersion(component, esocial::TVersaoeSocial::veS01_02_00);
+        fixture_->context.version = esocial::TVersaoeSocial::veS01_02_00;
+        auto& configuracoes = component.Configuracoes;
+        configuracoes.Geral.IdEmpregador = test_support::representativeEmployer().headOffice;
+        configuracoes.Geral.IdTransmissor = test_support::representativeEmployer().headOffice;
+        configuracoes.Arquivos.PathSalvar.set((folder_ / "arquivos").string());
+        configuracoes.Arquivos.IniServicos = (folder_ / "eSocialServicos.ini").string();
+        configuracoes.WebServices.ArquivoCA =
+            test_support::sharedTestCertificates().caPem().string();
+        std::ofstream table(configuracoes.Arquivos.IniServicos);
+        table << "[eSocial_H]\n";
+        for (const auto& [operation, path] : servicePaths) {
+            table << operation << "=https://127.0.0.1:" << server_->port() << path << "\n";
+        }
+        blockComponent = &component;
+    }
+
+    void TearDown() override {
+        server_.reset();
+        fixture_.reset();
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    void insert(const std::string& table, const test_support::PayrollRow& row) {
+        fixture_->insert(table, row);
+    }
+
+    void insertRubrics(int count) {
+        insert("ESOCIAL_TABELA3",
+               {{"T3_COD", "1000"}, {"T3_DES", "Salário"}, {"T3_VAL", "2014-01-01"}});
+        for (int code = 1; code <= count; ++code) {
+            insert("FOLEVENT", {{"E_COD", "00" + std::to_string(code)},
+                                {"E_DES", "RUBRICA " + std::to_string(code)},
+                                {"E_ESOCIAL_COD", "1000"},
+                                {"E_CLASS1", "1"},
+                                {"E_INS", "S"},
+                                {"E_IRR", "S"},
+                                {"E_FGT", "S"},
+                                {"E_ESOCIAL_STA", "0"}});
+        }
+    }
+
+    PendingList list(std::string_view event) {
+        screens::PendingListInputs inputs;
+        inputs.companyCode = "001";
+        inputs.competence = "03/2024";
+        return screens::listPending(fixture_->session(), event, inputs);
+    }
+
+    // The run of the listed event with its own builder, or another one.
+    RunOutcome run(PendingList& records, RunMode mode,
+                   const builders::DispatchRow* builder = nullptr, const SendBar* bar = nullptr) {
+        const std::string event = records.protocolEvent();
+        const builders::DispatchRow& chosen =
+            builder ? *builder
+                    : builders::dispatchRow(event == "S-2230-Férias" ? "S-2230 férias" : event);
+        const screens::RunSettings settings{mode, screens::sendGroup(event), 0ms, march()};
+        run_ = std::make_unique<SendRun>(fixture_->component(), fixture_->session(),
+                                         fixture_->prompt, chosen, fixture_->context, settings);
+        run_->refreshCompanyAndCounters = [this] { ++refreshes_; };
+        run_->progress = [this](std::size_t position, std::size_t) {
+            if (beforeRecord_) beforeRecord_(position);
+        };
+        const SendBar shown = bar ? *bar : screens::prepareSendBar(event, mode, records);
+        return run_->runRecords(records, shown);
+    }
+
+    std::vector<LoggedRow> logged() {
+        payroll::Query query(fixture_->session(),
+                             "SELECT * FROM FOLESOCIAL_PROTOCOL ORDER BY PR_REG, PR_COD, PR_SEQ");
+        std::vector<LoggedRow> rows;
+        for (const payroll::Record& record : query.records()) {
+            rows.push_back({record.text("PR_EMP"), record.text("PR_REG"), record.text("PR_COD"),
+                            record.text("PR_DAT"), record.text("PR_HOR"), record.text("PR_SEQ"),
+                            record.text("PR_PROTOCOL"), record.text("PR_STATUS"),
+                            record.text("PR_RECIBO"), record.text("PR_BLOCO"),
+                            record.text("PR_COD_I"), record.text("PR_COD_F")});
+        }
+        return rows;
+    }
+
+    void execute(const std::string& sql) {
+        fixture_->session().runWrite(
+            [&](soci::session&) { payroll::Query(fixture_->session(), sql).execute(); });
+    }
+
+    const std::vector<std::string>& messages() const { return fixture_->prompt.messages; }
+
+    fs::path folder_;
+    std::unique_ptr<BuilderFixture> fixture_;
+    std::unique_ptr<esocial_sim::Server> server_;
+    std::unique_ptr<SendRun> run_;
+    int refreshes_ = 0;
+    std::function<void(std::size_t)> beforeRecord_;
+};
+
+const std::regex protocolNumber(R"(1\.[12]\.\d{6}\.\d+)");
+const std::regex shownMoment(R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d)");
+
+TEST_P(SendRunTest, SendingLogsOneProtocolRowPerRecordAndShowsItInTheGrid) {
+    insertRubrics(2);
+    test_support::insertWorkerSurroundings(*fixture_);
+    test_support::insertWorker(*fixture_);
+
+    for (const char* event : {"S-1010", "S-2200"}) {
+        SCOPED_TRACE(event);
+        PendingList records = list(event);
+        const RunOutcome outcome = run(records, RunMode::Send);
+        EXPECT_TRUE(outcome.succeeded()) << outcome.error;
+        EXPECT_EQ(messages().back(), "Fim da transmissão");
+        EXPECT_EQ(run_->memos.shownTab, "Log");
+        for (const auto& row : records.filledRows()) {
+            EXPECT_TRUE(std::regex_match(row[RecordGrid::Protocol], protocolNumber))
+                << row[RecordGrid::Protocol];
+            EXPECT_TRUE(std::regex_match(row[RecordGrid::SentAt], shownMoment))
+                << row[RecordGrid::SentAt];
+            EXPECT_EQ(row[RecordGrid::Mark], "Ok");
+        }
+    }
+    EXPECT_EQ(refreshes_, 2);
+
+    const std::vector<LoggedRow> rows = logged();
+    ASSERT_EQ(rows.size(), 3U);
+    const std::vector<std::pair<std::string, std::string>> sent{
+        {"S-1010", "001"}, {"S-1010", "002"}, {"S-2200", test_support::workerCode}};
+    const std::string today = [] {
+        const esocial::Date date = esocial::localNow().date;
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+        return std::string(text);
+    }();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        const LoggedRow& row = rows[i];
+        EXPECT_EQ(row.company, "001");
+        EXPECT_EQ(row.event, sent[i].first);
+        EXPECT_EQ(row.code, sent[i].second);
+        EXPECT_EQ(row.date, today);
+        EXPECT_TRUE(std::regex_match(row.time, std::regex(R"(\d\d:\d\d:\d\d)"))) << row.time;
+        EXPECT_EQ(row.sequence,
+                  today.substr(0, 4) + today.substr(5, 2) + today.substr(8, 2) + " " + row.time);
+        EXPECT_TRUE(std::regex_match(row.protocol, protocolNumber)) << row.protocol;
+        EXPECT_EQ(row.status, "0");
+        EXPECT_EQ(row.receipt, "");
+        EXPECT_EQ(row.block, "0");
+        EXPECT_EQ(row.first, "");
+        EXPECT_EQ(row.last, "");
+    }
+    // The answer's lines, as the message area shows the last one.
+    const auto& lines = run_->memos.MemoDados;
+    ASSERT_EQ(lines.size(), 13U);
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(lines[1], "Código Retorno: 201");
+    EXPECT_EQ(lines[3], "ideEmpregador");
+    EXPECT_EQ(lines[4], " - TpInsc: 1");
+    EXPECT_EQ(lines[9], "dadosRecepcaoLote");
+    EXPECT_EQ(lines[12], " - protocoloEnvio..........: " + rows.back().protocol);
+    EXPECT_NE(run_->memos.MemoResp.find("retornoEnvioLoteEventos"), std::string::npos);
+}
+
+TEST_P(SendRunTest, GeneratingWritesFilesOnlyAndCallsNoService) {
+    insertRubrics(2);
+    auto& component = fixture_->component();
+    PendingList records = list("S-1010");
+    const RunOutcome outcome = run(records, RunMode::Generate);
+    EXPECT_TRUE(outcome.succeeded()) << outcome.error;
+    EXPECT_EQ(outcome.batchesSent, 0U);
+    EXPECT_EQ(run_->memos.MemoResp, "XML Gerado com Sucesso!\nXML Gerado com Sucesso!\n");
+    EXPECT_EQ(run_->memos.shownTab, "Resposta");
+    EXPECT_EQ(messages().back(), "XML Gerado com Sucesso!");
+    EXPECT_TRUE(logged().empty());
+    EXPECT_TRUE(component.WebServices().EnvioLote.TextoEnvelope.empty());
+    std::size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(folder_ / "arquivos")) {
+        if (entry.path().extension() == ".xml") ++files;
+    }
+    EXPECT_EQ(files, 2U);
+    EXPECT_EQ(component.Eventos().Count(), 0U);
+}
+
+TEST_P(SendRunTest, BatchTheServiceRefusesIsLoggedWithoutTheProtocolShownBefore) {
+    insertRubrics(1);
+    // An earlier send of the rubric whose protocol the list shows.
+    insert("FOLESOCIAL_PROTOCOL", {{"PR_EMP", "001"},
+                                   {"PR_REG", "S-1010"},
+                                   {"PR_COD", "001"},
+                                   {"PR_DAT", "2024-01-10"},
+                                   {"PR_HOR", "10:00:00"},
+                                   {"PR_SEQ", "20240110 10:00:00"},
+                                   {"PR_PROTOCOL", "1.1.202401.0000000000000000001"},
+                                   {"PR_STATUS", "0"},
+                                   {"PR_BLOCO", "0"}});
+    // The service holds the batch to its schema: a transmitter number it does not take.
+    auto& configuracoes = fixture_->component().Configuracoes;
+    configuracoes.Geral.IdTransmissor = "123";
+    configuracoes.Geral.ExibirErroSchema = false;
+
+    PendingList records = list("S-1010");
+    ASSERT_EQ(records.row(0)[RecordGrid::Protocol], "1.1.202401.0000000000000000001");
+    const RunOutcome outcome = run(records, RunMode::Send);
+    EXPECT_TRUE(outcome.finished);
+    EXPECT_EQ(outcome.batchesRefused, 1U);
+    EXPECT_FALSE(outcome.succeeded());
+    EXPECT_EQ(records.row(0)[RecordGrid::Mark], "...");
+    EXPECT_EQ(records.row(0)[RecordGrid::Protocol], "");
+
+    const std::vector<LoggedRow> rows = logged();
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_EQ(rows.back().protocol, "");
+    const auto& lines = run_->memos.MemoDados;
+    ASSERT_GE(lines.size(), 8U);
+    EXPECT_EQ(lines[1], "Código Retorno: 402");
+    EXPECT_EQ(lines[3], " Ocorrencia 0");
+    EXPECT_EQ(lines[4].substr(0, 20), "   Código.....: 402");
+}
+
+TEST_P(SendRunTest, ServiceFaultEndsTheRunAndTheNextRunSendsWhatIsLeft) {
+    insertRubrics(3);
+    beforeRecord_ = [this](std::size_t position) {
+        if (position == 2) server_->setFault(esocial_sim::Fault::HttpError);
+    };
+    PendingList first = list("S-1010");
+    const RunOutcome stopped = run(first, RunMode::Send);
+    EXPECT_FALSE(stopped.finished);
+    EXPECT_FALSE(stopped.error.empty());
+    EXPECT_EQ(messages().back(), stopped.error);
+    EXPECT_EQ(refreshes_, 0);
+    ASSERT_EQ(logged().size(), 1U);
+    EXPECT_EQ(fixture_->component().Eventos().Count(), 0U);
+
+    // The receipt of what went is recorded before the list is read again.
+    execute("UPDATE FOLESOCIAL_PROTOCOL SET PR_RECIBO = '1.1.0000000000000000001'");
+    server_->setFault(esocial_sim::Fault::None);
+    beforeRecord_ = nullptr;
+    PendingList second = list("S-1010");
+    const RunOutcome rest = run(second, RunMode::Send);
+    EXPECT_TRUE(rest.succeeded()) << rest.error;
+    EXPECT_EQ(rest.batchesSent, 2U);
+    std::vector<std::string> codes;
+    for (const LoggedRow& row : logged()) codes.push_back(row.code);
+    std::sort(codes.begin(), codes.end());
+    EXPECT_EQ(codes, (std::vector<std::string>{"001", "002", "003"}));
+}
+
+TEST_P(SendRunTest, EachChangeOfAWorkerIsLoggedUnderItsDate) {
+    test_support::insertWorkerSurroundings(*fixture_);
+    test_support::insertWorker(*fixture_);
+    for (const auto& [date, field] :
+         {std::pair{"2024-06-15", "Nome"}, {"2024-07-20", "Logradouro"}}) {
+        insert("FOLALTERA_FUNC", {{"AF_EMP", "001"},
+                                  {"AF_REG", "S-2205"},
+                                  {"AF_ESOCIAL_STA", "0"},
+                                  {"AF_DAT", date},
+                                  {"AF_HOR", "10:00:00"},
+                                  {"AF_COD", test_support::workerCode},
+                                  {"AF_CAMPO", field}});
+    }
+    // One row per worker: the list shows the change read last.
+    PendingList later = list("S-2205");
+    ASSERT_TRUE(run(later, RunMode::Send).succeeded());
+    std::vector<LoggedRow> rows = logged();
+    ASSERT_EQ(rows.size(), 1U);
+    EXPECT_EQ(rows[0].event, "S-2205");
+    EXPECT_EQ(rows[0].first, "20/07/2024");
+
+    // The receipt of that change marks its row; the other change is listed next.
+    execute("UPDATE FOLALTERA_FUNC SET AF_ESOCIAL_STA = 1 WHERE AF_CAMPO = 'Logradouro'");
+    PendingList earlier = list("S-2205");
+    ASSERT_TRUE(run(earlier, RunMode::Send).succeeded());
+    std::vector<std::string> dates;
+    for (const LoggedRow& row : logged()) dates.push_back(row.first);
+    std::sort(dates.begin(), dates.end());
+    EXPECT_EQ(dates, (std::vector<std::string>{"15/06/2024", "20/07/2024"}));
+}
+
+TEST_P(SendRunTest, VacationIsLoggedUnderTheVacationListWithItsYear) {
+    test_support::insertWorker(*fixture_, "000001");
+    insert("FOLFERIA", {{"RF_EMP", "001"},
+                        {"RF_FUN", "000001"},
+                        {"RF_ANO", "2023"},
+                        {"RF_GO1", "2024-07-10"},
+                        {"RF_GO2", "2024-07-29"},
+                        {"RF_ESOCIAL_STA", "0"}});
+    PendingList records = list("S-2230-Férias");
+    ASSERT_TRUE(run(records, RunMode::Send).succeeded());
+    const std::vector<LoggedRow> rows = logged();
+    ASSERT_EQ(rows.size(), 1U);
+    EXPECT_EQ(rows[0].event, "S-2230-Férias");
+    EXPECT_EQ(rows[0].code, "000001");
+    EXPECT_EQ(rows[0].first, "2023");
+}
+
+TEST_P(SendRunTest, RecordWithoutEventsIsNeitherSentNorLogged) {
+    insertRubrics(2);
+    const builders::DispatchRow empty{"cbS1010", "S-1010", buildNothing};
+    PendingList records = list("S-1010");
+    const RunOutcome outcome = run(records, RunMode::Send, &empty);
+    EXPECT_TRUE(outcome.finished);
+    EXPECT_EQ(outcome.batchesSent, 0U);
+    EXPECT_TRUE(logged().empty());
+    EXPECT_TRUE(fixture_->component().WebServices().EnvioLote.TextoEnvelope.empty());
+    EXPECT_EQ(records.row(0)[RecordGrid::Mark], "");
+    EXPECT_EQ(run_->memos.memoLog,
+              (std::vector<std::string>{
+                  "Registro 001 não enviado: nenhum evento foi montado para ele.",
+                  "Registro 002 não enviado: nenhum evento foi montado para ele."}));
+}
+
+TEST_P(SendRunTest, RefusedInsertEndsTheRunAfterTheSendItCouldNotLog) {
+    insertRubrics(2);
+    PendingList records = list("S-1010");
+    execute("DROP TABLE FOLESOCIAL_PROTOCOL");
+    const RunOutcome outcome = run(records, RunMode::Send);
+    EXPECT_FALSE(outcome.finished);
+    EXPECT_FALSE(outcome.error.empty());
+    EXPECT_EQ(messages().back(), outcome.error);
+    EXPECT_EQ(outcome.batchesSent, 1U);
+    // What went is on the grid; the second record was not sent.
+    EXPECT_TRUE(std::regex_match(records.row(0)[RecordGrid::Protocol], protocolNumber));
+    EXPECT_EQ(records.row(1)[RecordGrid::Protocol], "");
+    EXPECT_EQ(records.row(1)[RecordGrid::Mark], "");
+}
+
+TEST_P(SendRunTest, RunStartsAtTheSelectedRecordAndPassesOverReceipts) {
+    insertRubrics(4);
+    insert("FOLESOCIAL_PROTOCOL", {{"PR_EMP", "001"},
+                                   {"PR_REG", "S-1010"},
+                                   {"PR_COD", "003"},
+                                   {"PR_DAT", "2024-01-10"},
+                                   {"PR_HOR", "10:00:00"},
+                                   {"PR_SEQ", "20240110 10:00:00"},
+                                   {"PR_PROTOCOL", "1.1.202401.0000000000000000001"},
+                                   {"PR_RECIBO", "1.1.0000000000000000009"},
+                                   {"PR_STATUS", "0"},
+                                   {"PR_BLOCO", "0"}});
+    PendingList records = list("S-1010");
+    records.select(1);
+    SendBar bar = screens::prepareSendBar("S-1010", RunMode::Send, records);
+    bar.choose(SendBar::FromSelected);
+    ASSERT_TRUE(run(records, RunMode::Send, nullptr, &bar).succeeded());
+    std::vector<std::string> codes;
+    for (const LoggedRow& row : logged()) {
+        if (row.receipt.empty()) codes.push_back(row.code);
+    }
+    EXPECT_EQ(codes, (std::vector<std::string>{"002", "004"}));
+}
+
+TEST_P(SendRunTest, BlocksAreSentOneBatchEachAndLoggedUnderTheCompetence) {
+    PendingList records("S-1200 - Remuneração do Trabalhador", "S-1200", "001");
+    for (const auto& [key, text] :
+         {std::pair{"000101", "ANA"}, {"000102", "BRUNO"}, {"000201", "[P] CARLA"}}) {
+        records.AddPendingRow(fixture_->session(), key, text);
+    }
+    screens::BlockPlan plan = screens::PlanBlocks(records);
+    ASSERT_EQ(plan.blocks.size(), 2U);
+    const builders::DispatchRow testBuilder{"cbS1200", "S-1200", buildBlockForTest};
+    const screens::RunSettings settings{RunMode::Send, 3, 0ms, march()};
+    SendRun blockRun(fixture_->component(), fixture_->session(), fixture_->prompt, testBuilder,
+                     fixture_->context, settings);
+    const SendBar bar = screens::prepareSendBar("S-1200", RunMode::Send, records);
+    const RunOutcome outcome = blockRun.runBlocks(records, plan, bar);
+    ASSERT_TRUE(outcome.succeeded()) << outcome.error;
+    EXPECT_EQ(outcome.batchesSent, 2U);
+
+    const std::vector<LoggedRow> rows = logged();
+    ASSERT_EQ(rows.size(), 2U);
+    for (std::size_t block = 0; block < rows.size(); ++block) {
+        SCOPED_TRACE(block);
+        const LoggedRow& row = rows[block];
+        const BlockGrid::Row& shown = plan.grid.rows[block];
+        EXPECT_EQ(row.event, "S-1200");
+        EXPECT_EQ(row.code, "202403");
+        EXPECT_EQ(row.status, "M");
+        EXPECT_EQ(row.block, std::to_string(block + 1));
+        EXPECT_EQ(row.protocol, shown[BlockGrid::Protocol]);
+        EXPECT_TRUE(std::regex_match(row.protocol, protocolNumber)) << row.protocol;
+        EXPECT_TRUE(std::regex_match(shown[BlockGrid::ReceivedAt], shownMoment));
+        EXPECT_EQ(shown[BlockGrid::Status], "Ok");
+    }
+    EXPECT_EQ(rows[0].first, "000101");
+    EXPECT_EQ(rows[0].last, "000102");
+    EXPECT_EQ(rows[1].first, "000201");
+    EXPECT_EQ(rows[1].last, "000201");
+    const auto& lines = blockRun.memos.MemoDados;
+    ASSERT_GE(lines.size(), 11U);
+    EXPECT_EQ(lines[1].rfind("Código Retorno: 201 - Msg: ", 0), 0U) << lines[1];
+    EXPECT_EQ(lines[2], "EMPREGADOR");
+    EXPECT_EQ(lines[10], "DADOS DO FUNCIONÁRIO");
+    EXPECT_EQ(lines[11], " - Matricula.: 000101");
+}
+
+TEST_P(SendRunTest, BlockThatDoesNotGenerateIsShownAndTheOthersAreGenerated) {
+    PendingList records("S-1200 - Remuneração do Trabalhador", "S-1200", "001");
+    records.AddPendingRow(fixture_->session(), "000101", "ANA");
+    records.AddPendingRow(fixture_->session(), "000201", "[A] CARLA");
+    screens::BlockPlan plan = screens::PlanBlocks(records);
+    const builders::DispatchRow testBuilder{"cbS1200", "S-1200", buildFirstBlockBroken};
+    SendRun blockRun(fixture_->component(), fixture_->session(), fixture_->prompt, testBuilder,
+                     fixture_->context, {RunMode::Generate, 3, 0ms, march()});
+    const SendBar bar = screens::prepareSendBar("S-1200", RunMode::Generate, records);
+    const RunOutcome outcome = blockRun.runBlocks(records, plan, bar);
+    EXPECT_TRUE(outcome.succeeded()) << outcome.error;
+    ASSERT_EQ(messages().size(), 2U);
+    EXPECT_EQ(messages().back(), "XML Gerado com Sucesso!");
+    EXPECT_EQ(plan.grid.rows[0][BlockGrid::Status], "");
+    EXPECT_EQ(plan.grid.rows[1][BlockGrid::Status], "Ok");
+    EXPECT_EQ(blockRun.memos.MemoResp, "XML Gerado com Sucesso!\n");
+    EXPECT_TRUE(logged().empty());
+}
+
+TEST_P(SendRunTest, OneWorkerRunNeedsItsCode) {
+    PendingList records("S-1200 - Remuneração do Trabalhador", "S-1200", "001");
+    records.AddPendingRow(fixture_->session(), "000101", "ANA");
+    screens::BlockPlan plan = screens::PlanBlocks(records);
+    const builders::DispatchRow testBuilder{"cbS1200", "S-1200", buildBlockForTest};
+    SendRun blockRun(fixture_->component(), fixture_->session(), fixture_->prompt, testBuilder,
+                     fixture_->context, {RunMode::Send, 3, 0ms, march()});
+    SendBar bar = screens::prepareSendBar("S-1200", RunMode::Send, records);
+    bar.choose(SendBar::OnlyWorker);
+    const RunOutcome outcome = blockRun.runBlocks(records, plan, bar);
+    EXPECT_EQ(outcome.error, "Indique o Funcionário a enviar.");
+    EXPECT_EQ(messages(), std::vector<std::string>{"Indique o Funcionário a enviar."});
+    EXPECT_TRUE(logged().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SendRunTest,
+                         testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         [](const auto& info) { return test_support::backendName(info.param); });
+
+}  // namespace
