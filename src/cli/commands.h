@@ -20,6 +20,9 @@ int runDemoDatabaseCommand(const std::vector<std::string>& arguments,
 int runPendingCommand(const std::vector<std::string>& arguments, const CommandContext& context);
 int runGenerateCommand(const std::vector<std::string>& arguments, const CommandContext& context);
 int runSendCommand(const std::vector<std::string>& arguments, const CommandContext& context);
+int runReceiptsCommand(const std::vector<std::string>& arguments, const CommandContext& context);
+int runSentBatchesCommand(const std::vector<std::string>& arguments,
+                          const CommandContext& context);
 int runBuildCommand(const std::vector<std::string>& arguments, const CommandContext& context);
 int runDocumentCommand(const std::vector<std::string>& arguments, const CommandContext& context);
 int runSendBatchCommand(const std::vector<std::string>& arguments, const CommandContext& context);

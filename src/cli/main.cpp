@@ -43,6 +43,21 @@ constexpr Command commands[] = {
      "      o protocolo em FOLESOCIAL_PROTOCOL; pula os registros que já têm recibo; mostra a\n"
      "      lista, o retorno de cada lote e o log; termina com 1 quando parou num erro ou algum\n"
      "      lote foi recusado"},
+    {"recibos", cli::runReceiptsCommand,
+     "recibos <evento> <formato-data> <provedor> <servidor> <porta> <banco> <usuario> <senha>\n"
+     "      <empresa> [--desde DD/MM/AAAA]\n"
+     "      busca os recibos dos lotes do evento enviados a partir do dia (padrão: hoje) que\n"
+     "      ainda não têm recibo: grava o recibo no protocolo, marca o registro de origem como\n"
+     "      enviado e, no S-1200 e no S-1210, guarda o recibo de cada trabalhador; mostra a\n"
+     "      lista de envios e termina com \"Fim da Busca.\" (1 quando uma gravação falha)"},
+    {"lotes", cli::runSentBatchesCommand,
+     "lotes <evento> <formato-data> <provedor> <servidor> <porta> <banco> <usuario> <senha>\n"
+     "      <empresa> [--desde DD/MM/AAAA] [--excluir PROTOCOLO] [--consultar PROTOCOLO]\n"
+     "      [--rejeitados]\n"
+     "      mostra os envios registrados do evento a partir do dia (padrão: hoje): registro,\n"
+     "      descrição, protocolo, data e hora, recibo e situação; --excluir apaga os registros\n"
+     "      do lote (só sem recibo); --consultar mostra o resultado do processamento do lote;\n"
+     "      --rejeitados mostra, no S-1200 e no S-1210, só os trabalhadores recusados"},
     {"criar-demo", cli::runDemoDatabaseCommand,
      "criar-demo <arquivo.db> [--trabalhadores N] [--semente N]\n"
      "      cria um banco SQLite da folha de demonstração"},

@@ -17,8 +17,8 @@ std::string formatted(const char* format, const std::tm& moment) {
     return text.data();
 }
 
-constexpr std::array<std::string_view, 4> detailedEvents{"S-2205", "S-2210", "S-2230",
-                                                         vacationProtocolEvent};
+constexpr std::array<std::string_view, 6> detailedEvents{
+    "S-2205", "S-2206", "S-2210", "S-2221", "S-2230", vacationProtocolEvent};
 
 }  // namespace
 
@@ -55,8 +55,9 @@ std::string protocolDetail(std::string_view protocolEvent, std::string_view rowT
                builders::characterRange(rowText, 13, 2);
     }
     if (protocolEvent == vacationProtocolEvent) return builders::characterRange(rowText, 28, 4);
-    if (protocolEvent == "S-2205" || protocolEvent == "S-2210")
+    if (protocolEvent == "S-2205" || protocolEvent == "S-2206" || protocolEvent == "S-2210")
         return builders::characterRange(rowText, 1, 10);
+    if (protocolEvent == "S-2221") return builders::characterRange(rowText, 5, 10);
     return {};
 }
 

@@ -32,8 +32,8 @@ void insertProtocolRow(payroll::PayrollSession& session, const ProtocolRow& row)
 // What tells two records of one worker apart in the log (PR_COD_I), from the row text of the
 // pending list: the leave date as DDMMYY for S-2230 ("[A] dd/mm/yyyy - ..."), the year of the
 // period for the vacations ("[dd/mm/yyyy a dd/mm/yyyy] [yyyy] ..."), the change date of S-2205
-// and the accident date of S-2210 as "dd/mm/yyyy" (the first 10 characters of their text).
-// Empty for every other event.
+// and S-2206 and the accident date of S-2210 as "dd/mm/yyyy" (the first 10 characters of their
+// text), the collection date of S-2221 ("[A] dd/mm/yyyy"). Empty for every other event.
 std::string protocolDetail(std::string_view protocolEvent, std::string_view rowText);
 // Whether the event's records are told apart by protocolDetail.
 bool hasProtocolDetail(std::string_view protocolEvent);

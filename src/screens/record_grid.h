@@ -11,7 +11,8 @@ namespace screens {
 // The record grid of the working screen: a title, column headings and rows of six text cells —
 // key, text, protocol, its date and time, receipt, and a mark — with one row selected. The
 // pending lists and the sent-batch browser fill it; the run and the receipt recording read and
-// write its cells. Rows are counted from 0; a row with an empty key is an empty row.
+// write its cells. Rows are counted from 0; a row with an empty key is an empty row. A screen may
+// keep values of its own in cells after the six shown ones: they move with their row.
 class RecordGrid {
   public:
     static constexpr std::size_t columnCount = 6;
@@ -45,6 +46,8 @@ class RecordGrid {
     // The first row holding the key, else the first empty row, else a new row at the end; the
     // caller writes the key into an empty row it gets.
     Row& rowFor(const std::string& key);
+    // The first empty row, else a new row at the end.
+    Row& nextEmptyRow();
 
   private:
     // Where rowFor finds the rows of a list of thousands without scanning the grid for each:

@@ -1,0 +1,202 @@
+#include "screens/receipts.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <exception>
+
+#include "builders/conversions.h"
+#include "screens/receipts_queries.h"
+
+namespace screens {
+
+namespace {
+
+using esocial::TRetConsultaLote;
+using esocial::TRetEventosCollectionItem;
+using Lines = std::vector<std::string>;
+
+bool accepted(int code) { return code == 201 || code == 202; }
+
+std::string shownDateTime(const esocial::DateTime& moment) {
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%02d/%02d/%04d %02d:%02d:%02d", moment.date.day,
+                  moment.date.month, moment.date.year, moment.hour, moment.minute, moment.second);
+    return text.data();
+}
+
+// The batch's processing answer; null when the consultation failed (the component has logged
+// why).
+const TRetConsultaLote* consulted(esocial::TeSocialComponent& component,
+                                  const std::string& protocol) {
+    try {
+        if (!component.ConsultBatch(protocol)) return nullptr;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    return &component.WebServices().ConsultaLote.RetConsultaLote();
+}
+
+// Totalizers that carry the receipt of the event they come from.
+bool showsBaseReceipt(const esocial::TtotCollectionItem& totalizer) {
+    static constexpr std::array types{"S5001", "S5002", "S5011", "S5012"};
+    return totalizer.evento != nullptr &&
+           std::find(types.begin(), types.end(), totalizer.tipo) != types.end();
+}
+
+void addBatchOccurrences(Lines& lines, const TRetConsultaLote& answer) {
+    for (std::size_t n = 0; n < answer.status.ocorrencias.size(); ++n) {
+        const auto& occurrence = answer.status.ocorrencias[n];
+        lines.push_back(" Ocorrencia " + std::to_string(n));
+        lines.push_back("   Código.....: " + std::to_string(occurrence.codigo));
+        lines.push_back("   Descrição..: " + occurrence.descricao);
+        lines.push_back("   Tipo.......: " + std::to_string(occurrence.tipo));
+        lines.push_back("   Localização: " + occurrence.localizacao);
+    }
+}
+
+void addRecordEvent(Lines& lines, const TRetEventosCollectionItem& event) {
+    const auto& processing = event.processamento;
+    lines.push_back(" - resposta : " + std::to_string(processing.cdResposta) + "  " +
+                    processing.descResposta);
+    lines.push_back(" - Data/hora do Processamento: " + shownDateTime(processing.dhProcessamento));
+    if (!processing.ocorrencias.empty()) {
+        lines.push_back("Ocorrencias do Processamento");
+        for (const auto& occurrence : processing.ocorrencias) {
+            lines.push_back("   Código/Descrição: " + std::to_string(occurrence.codigo) + " " +
+                            occurrence.descricao);
+            lines.push_back("   TipoLocalização: " + std::to_string(occurrence.tipo) + " " +
+                            occurrence.localizacao);
+            lines.push_back(" ");
+        }
+    }
+    for (std::size_t j = 0; j < event.tot.size(); ++j) {
+        const auto& totalizer = event.tot[j];
+        lines.push_back(" Tot " + std::to_string(j));
+        lines.push_back("- Tipo: " + totalizer.tipo);
+        if (showsBaseReceipt(totalizer)) {
+            lines.push_back("   Id...........: " + totalizer.evento->evento().Id);
+            lines.push_back("   nrRecArqBase.: " + totalizer.evento->nrRecArqBase());
+        }
+    }
+    lines.push_back("Recibo");
+    lines.push_back(" - nrRecibo: " + event.recibo.nrRecibo);
+    lines.push_back(" - hash....: " + event.recibo.hash);
+}
+
+void addWorkerEvent(Lines& lines, const TRetEventosCollectionItem& event,
+                    const std::string& worker) {
+    const auto& processing = event.processamento;
+    lines.push_back(std::string(123, '-'));
+    lines.push_back("FUNCIONÁRIO: " + worker);
+    lines.push_back("  Resposta: " + std::to_string(processing.cdResposta) + "  " +
+                    processing.descResposta);
+    lines.push_back("  Data/hora do Processamento: " + shownDateTime(processing.dhProcessamento));
+    if (!processing.ocorrencias.empty()) {
+        lines.push_back("  Ocorrencias do Processamento");
+        for (const auto& occurrence : processing.ocorrencias) {
+            lines.push_back("    Código/Descrição: " + std::to_string(occurrence.codigo) + " " +
+                            occurrence.descricao);
+            lines.push_back("    TipoLocalização: " + std::to_string(occurrence.tipo) + " " +
+                            occurrence.localizacao);
+        }
+    }
+    for (const auto& totalizer : event.tot) {
+        lines.push_back("  Tipo: " + totalizer.tipo);
+        if (showsBaseReceipt(totalizer)) {
+            lines.push_back("    Id...........: " + totalizer.evento->evento().Id);
+            lines.push_back("    nrRecArqBase.: " + totalizer.evento->nrRecArqBase());
+        }
+    }
+    lines.push_back("  RECIBO");
+    lines.push_back("    nrRecibo: " + event.recibo.nrRecibo);
+    lines.push_back("    hash....: " + event.recibo.hash);
+}
+
+// The i-th worker of a block, paired with the i-th event of its answer; blank past the list.
+std::string workerAt(const std::vector<std::string>& workers, std::size_t index) {
+    return index < workers.size() ? builders::trimmed(workers[index]) : std::string();
+}
+
+}  // namespace
+
+std::vector<std::string> ShowBatchResult(esocial::TeSocialComponent& component,
+                                         payroll::PayrollSession& session,
+                                         const SentBatches& batches, const ReceiptInputs& inputs) {
+    const SentBatches::Row& batch = batches.row(batches.selectedRow());
+    if (builders::trimmed(batch[SentBatches::Protocol]).empty()) return {};
+    const bool block = batches.isBlockEvent();
+    const std::vector<std::string> workers =
+        block ? blockWorkers(session, batch, inputs, inputs.singleWorker)
+              : std::vector<std::string>{};
+    const TRetConsultaLote* answer = consulted(component, batch[SentBatches::Protocol]);
+    if (answer == nullptr) return {};
+
+    Lines lines;
+    if (!block) lines.emplace_back();
+    lines.push_back("Código/Mensagem: " + std::to_string(answer->status.cdResposta) + "  " +
+                    answer->status.descResposta);
+    if (!accepted(answer->status.cdResposta)) {
+        addBatchOccurrences(lines, *answer);
+        return lines;
+    }
+    lines.push_back("Empresa: " + answer->ideEmpregador.nrInsc);
+    lines.push_back("Protocolo de Envio: " + answer->dadosRecepcaoLote.protocoloEnvio);
+    std::vector<WorkerReceipt> receipts;
+    for (std::size_t i = 0; i < answer->retornoEventos.size(); ++i) {
+        const TRetEventosCollectionItem& event = answer->retornoEventos[i];
+        if (!block) {
+            addRecordEvent(lines, event);
+            continue;
+        }
+        if (inputs.onlyRejected && event.processamento.cdResposta == 201) continue;
+        const std::string worker = workerAt(workers, i);
+        addWorkerEvent(lines, event, worker);
+        if (!worker.empty() && !builders::trimmed(event.recibo.nrRecibo).empty()) {
+            receipts.push_back({worker, event.recibo.nrRecibo});
+        }
+    }
+    insertWorkerReceipts(session, batches, batch, receipts, inputs);
+    return lines;
+}
+
+void RecordReceipts(esocial::TeSocialComponent& component, payroll::PayrollSession& session,
+                    SentBatches& batches, const ReceiptInputs& inputs,
+                    builders::UserPrompt& prompt) {
+    for (std::size_t index = 0; index < batches.rows().size(); ++index) {
+        SentBatches::Row& batch = batches.row(index);
+        if (batch[SentBatches::Key].empty()) break;
+        // A batch the service did not take was logged without a protocol: nothing to consult.
+        if (!batch[SentBatches::Receipt].empty() ||
+            builders::trimmed(batch[SentBatches::Protocol]).empty())
+            continue;
+        batches.select(index);
+        const std::vector<std::string> workers = batches.isBlockEvent()
+                                                     ? blockWorkers(session, batch, inputs, "")
+                                                     : std::vector<std::string>{};
+        const TRetConsultaLote* answer = consulted(component, batch[SentBatches::Protocol]);
+        if (answer == nullptr || !accepted(answer->status.cdResposta)) continue;
+        std::string recorded;  // what the log row holds
+        for (std::size_t i = 0; i < answer->retornoEventos.size(); ++i) {
+            const std::string& receipt = answer->retornoEventos[i].recibo.nrRecibo;
+            batch[SentBatches::Receipt] = receipt;
+            if (builders::trimmed(receipt).empty()) continue;
+            try {
+                recordEventReceipt(session, batches, batch, receipt, workerAt(workers, i), inputs);
+                recorded = receipt;
+            } catch (const ProtocolNotLogged& notLogged) {
+                batch[SentBatches::Receipt] = recorded;
+                prompt.message(notLogged.what());
+                break;
+            } catch (const std::exception& error) {
+                batch[SentBatches::Receipt] = recorded;
+                prompt.message(error.what());
+                return;
+            }
+        }
+    }
+    prompt.message("Fim da Busca.");
+    batches.select(0);
+}
+
+}  // namespace screens

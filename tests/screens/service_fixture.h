@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "esocial_sim/server.h"
+#include "screens/protocol_log.h"
+#include "screens/receipts.h"
+#include "screens/sent_batches.h"
+#include "support/builder_fixture.h"
+
+namespace test_support {
+
+// A payroll database per backend, the component of company "001" and the local eSocial
+// service in this process, over TLS with the test certificates. Batches wait in processing
+// until finishProcessing().
+class ServiceFixture : public BuilderFixture {
+  public:
+    explicit ServiceFixture(Backend backend);
+    ~ServiceFixture();
+
+    esocial_sim::Server& server() { return *server_; }
+
+    // Sends one batch of the group holding a representative event of the kind per worker
+    // index and returns its protocol.
+    std::string send(esocial::TTipoEvento kind, int group, const std::vector<int>& workers);
+    // Sends what the container holds as one batch of the group and returns its protocol.
+    std::string sendContainer(int group);
+    void finishProcessing();
+
+    // Logs a batch as the run does.
+    void log(screens::ProtocolRow row);
+    static screens::ProtocolRow loggedRow(const std::string& event, const std::string& code,
+                                          const std::string& protocol,
+                                          const std::string& detail = "");
+
+    screens::SentBatchFilter filter(const std::string& event) const;
+    screens::SentBatches list(const std::string& event);
+    screens::ReceiptInputs inputs;
+
+    // The text of one cell of the first row the statement returns ("" when none).
+    std::string cell(const std::string& sql);
+
+  private:
+    std::filesystem::path folder_;
+    std::unique_ptr<esocial_sim::Server> server_;
+};
+
+}  // namespace test_support
