@@ -32,7 +32,6 @@ void RecordGrid::sortByColumn(std::size_t column) {
 }
 
 RecordGrid::Row& RecordGrid::rowFor(const std::string& key) {
-<<<<<<< HEAD
     if (!keyIndex_) {
         keyIndex_.emplace();
         for (std::size_t position = 0; position < rows_.size(); ++position) {
@@ -50,18 +49,15 @@ RecordGrid::Row& RecordGrid::rowFor(const std::string& key) {
     if (empty == rows_.size()) rows_.emplace_back(columnCount);
     if (!key.empty()) keyRows.insert_or_assign(key, empty);
     return rows_[empty];
-=======
-    auto found =
-        std::find_if(rows_.begin(), rows_.end(), [&](const Row& row) { return row[Key] == key; });
-    return found != rows_.end() ? *found : nextEmptyRow();
 }
 
 RecordGrid::Row& RecordGrid::nextEmptyRow() {
+    // The caller writes a key the index does not know.
+    keyIndex_.reset();
     const auto found =
         std::find_if(rows_.begin(), rows_.end(), [](const Row& row) { return row[Key].empty(); });
     if (found != rows_.end()) return *found;
     return rows_.emplace_back(columnCount);
->>>>>>> receipts
 }
 
 }  // namespace screens
