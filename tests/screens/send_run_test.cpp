@@ -8,9 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <random>
 #include <regex>
 #include <string>
 #include <vector>
@@ -23,9 +21,8 @@
 #include "screens/event_choice.h"
 #include "screens/pending_list.h"
 #include "support/builder_fixture.h"
+#include "support/local_service.h"
 #include "support/representative_events.h"
-#include "support/shared_folder.h"
-#include "support/test_certificates.h"
 
 using screens::BlockGrid;
 using screens::PendingList;
@@ -41,21 +38,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-const std::vector<std::pair<std::string, std::string>> servicePaths{
-    {"EnviarLoteEventos", "/servicos/empregador/enviarloteeventos/WsEnviarLoteEventos.svc"},
-    {"ConsultarLoteEventos",
-     "/servicos/empregador/consultarloteeventos/WsConsultarLoteEventos.svc"},
-    {"ConsultarIdentificadoresEventos",
-     "/servicos/empregador/dwlcirurgico/WsConsultarIdentificadoresEventos.svc"},
-    {"DownloadEventos", "/servicos/empregador/dwlcirurgico/WsSolicitarDownloadEventos.svc"},
-};
-
-const test_support::TestIdentity& serverIdentity() {
-    static const test_support::TestIdentity identity = test_support::sharedTestCertificates().issue(
-        {"servidor", "localhost", "DNS:localhost,IP:127.0.0.1", "5E5E0002", -1, 365, "serverAuth"});
-    return identity;
-}
 
 // The S-1200 test builder adds its events to this component.
 esocial::TeSocialComponent* blockComponent = nullptr;
@@ -97,44 +79,17 @@ class SendRunTest : public testing::TestWithParam<Backend> {
   protected:
     void SetUp() override {
         REQUIRE_BACKEND(GetParam());
-        folder_ =
-            fs::temp_directory_path() / ("esocial-envio-" + std::to_string(std::random_device{}()));
-        fs::create_directories(folder_);
         fixture_ = std::make_unique<BuilderFixture>(GetParam());
-
-        esocial_sim::ServerOptions options;
-        options.certificateFile = serverIdentity().certificatePem;
-        options.keyFile = serverIdentity().keyPem;
-        options.clientAuthorityFile = test_support::sharedTestCertificates().caPem();
-        options.schemaRoot = test_support::sharedFolder() / "schemas";
-        options.databaseFile = folder_ / "estado.db";
-        options.processingDelay = 1h;
-        server_ = std::make_unique<esocial_sim::Server>(options);
-        server_->start();
-
+        service_ = std::make_unique<test_support::LocalServer>();
         auto& component = fixture_->component();
-        test_support::configureForVersion(component, esocial::TVersaoeSocial::veS01_02_00);
+        service_->connect(component);
         fixture_->context.version = esocial::TVersaoeSocial::veS01_02_00;
-        auto& configuracoes = component.Configuracoes;
-        configuracoes.Geral.IdEmpregador = test_support::representativeEmployer().headOffice;
-        configuracoes.Geral.IdTransmissor = test_support::representativeEmployer().headOffice;
-        configuracoes.Arquivos.PathSalvar.set((folder_ / "arquivos").string());
-        configuracoes.Arquivos.IniServicos = (folder_ / "eSocialServicos.ini").string();
-        configuracoes.WebServices.ArquivoCA =
-            test_support::sharedTestCertificates().caPem().string();
-        std::ofstream table(configuracoes.Arquivos.IniServicos);
-        table << "[eSocial_H]\n";
-        for (const auto& [operation, path] : servicePaths) {
-            table << operation << "=https://127.0.0.1:" << server_->port() << path << "\n";
-        }
         blockComponent = &component;
     }
 
     void TearDown() override {
-        server_.reset();
+        service_.reset();
         fixture_.reset();
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
     }
 
     void insert(const std::string& table, const test_support::PayrollRow& row) {
@@ -202,9 +157,8 @@ class SendRunTest : public testing::TestWithParam<Backend> {
 
     const std::vector<std::string>& messages() const { return fixture_->prompt.messages; }
 
-    fs::path folder_;
     std::unique_ptr<BuilderFixture> fixture_;
-    std::unique_ptr<esocial_sim::Server> server_;
+    std::unique_ptr<test_support::LocalServer> service_;
     std::unique_ptr<SendRun> run_;
     int refreshes_ = 0;
     std::function<void(std::size_t)> beforeRecord_;
@@ -287,7 +241,7 @@ TEST_P(SendRunTest, GeneratingWritesFilesOnlyAndCallsNoService) {
     EXPECT_TRUE(logged().empty());
     EXPECT_TRUE(component.WebServices().EnvioLote.TextoEnvelope.empty());
     std::size_t files = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(folder_ / "arquivos")) {
+    for (const auto& entry : fs::recursive_directory_iterator(service_->saveFolder())) {
         if (entry.path().extension() == ".xml") ++files;
     }
     EXPECT_EQ(files, 2U);
@@ -333,7 +287,7 @@ TEST_P(SendRunTest, BatchTheServiceRefusesIsLoggedWithoutTheProtocolShownBefore)
 TEST_P(SendRunTest, ServiceFaultEndsTheRunAndTheNextRunSendsWhatIsLeft) {
     insertRubrics(3);
     beforeRecord_ = [this](std::size_t position) {
-        if (position == 2) server_->setFault(esocial_sim::Fault::HttpError);
+        if (position == 2) service_->server->setFault(esocial_sim::Fault::HttpError);
     };
     PendingList first = list("S-1010");
     const RunOutcome stopped = run(first, RunMode::Send);
@@ -346,7 +300,7 @@ TEST_P(SendRunTest, ServiceFaultEndsTheRunAndTheNextRunSendsWhatIsLeft) {
 
     // The receipt of what went is recorded before the list is read again.
     execute("UPDATE FOLESOCIAL_PROTOCOL SET PR_RECIBO = '1.1.0000000000000000001'");
-    server_->setFault(esocial_sim::Fault::None);
+    service_->server->setFault(esocial_sim::Fault::None);
     beforeRecord_ = nullptr;
     PendingList second = list("S-1010");
     const RunOutcome rest = run(second, RunMode::Send);

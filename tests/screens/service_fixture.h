@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "esocial_sim/server.h"
 #include "screens/protocol_log.h"
 #include "screens/receipts.h"
 #include "screens/sent_batches.h"
 #include "support/builder_fixture.h"
+#include "support/local_service.h"
 
 namespace test_support {
 
@@ -19,9 +19,8 @@ namespace test_support {
 class ServiceFixture : public BuilderFixture {
   public:
     explicit ServiceFixture(Backend backend);
-    ~ServiceFixture();
 
-    esocial_sim::Server& server() { return *server_; }
+    esocial_sim::Server& server() { return *service_.server; }
 
     // Sends one batch of the group holding a representative event of the kind per worker
     // index and returns its protocol.
@@ -44,8 +43,7 @@ class ServiceFixture : public BuilderFixture {
     std::string cell(const std::string& sql);
 
   private:
-    std::filesystem::path folder_;
-    std::unique_ptr<esocial_sim::Server> server_;
+    LocalServer service_;
 };
 
 }  // namespace test_support

@@ -39,29 +39,35 @@ const TestIdentity& serverIdentity() {
 
 }  // namespace
 
-LocalService::LocalService()
+LocalServer::LocalServer()
     : folder_(fs::temp_directory_path() /
-              ("esocial-integracao-" + std::to_string(std::random_device{}()))),
-      component(folder_.string()) {
+              ("esocial-servico-" + std::to_string(std::random_device{}()))) {
     fs::create_directories(folder_);
-    const TestCertificates& certificates = sharedTestCertificates();
     esocial_sim::ServerOptions options;
     options.certificateFile = serverIdentity().certificatePem;
     options.keyFile = serverIdentity().keyPem;
-    options.clientAuthorityFile = certificates.caPem();
+    options.clientAuthorityFile = sharedTestCertificates().caPem();
     options.schemaRoot = sharedFolder() / "schemas";
     options.databaseFile = folder_ / "estado.db";
     options.processingDelay = 1h;
     server = std::make_unique<esocial_sim::Server>(options);
     server->start();
+}
 
+LocalServer::~LocalServer() {
+    server.reset();
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+}
+
+void LocalServer::connect(esocial::TeSocialComponent& component) const {
     configureForVersion(component, esocial::TVersaoeSocial::veS01_02_00);
     auto& configuracoes = component.Configuracoes;
     configuracoes.Geral.IdEmpregador = representativeEmployer().headOffice;
     configuracoes.Geral.IdTransmissor = representativeEmployer().headOffice;
     configuracoes.Arquivos.PathSalvar = saveFolder().string();
     configuracoes.Arquivos.IniServicos = (folder_ / "eSocialServicos.ini").string();
-    configuracoes.WebServices.ArquivoCA = certificates.caPem().string();
+    configuracoes.WebServices.ArquivoCA = sharedTestCertificates().caPem().string();
     std::ofstream table(configuracoes.Arquivos.IniServicos);
     table << "[eSocial_H]\n";
     for (const auto& [operation, path] : servicePaths) {
@@ -69,11 +75,7 @@ LocalService::LocalService()
     }
 }
 
-LocalService::~LocalService() {
-    server.reset();
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-}
+LocalService::LocalService() : component(folder().string()) { connect(component); }
 
 esocial::TeSocialEvento& LocalService::addEvent(esocial::TTipoEvento kind, int worker) {
     return addRepresentativeEvent(component, kind, worker);

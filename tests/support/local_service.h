@@ -22,19 +22,37 @@ struct Receipted {
     std::string receipt;
 };
 
-// The local eSocial service in this process, on a free port with a fresh state, and a component
-// configured for layout S-1.2 with the test company's certificate, whose service table points
-// at the service over TLS. Batches stay waiting until a test ends their processing
+// The local eSocial service in this process, on a free port with a fresh state, over TLS with
+// the test certificates. Batches stay waiting until a test ends their processing
 // (server->setProcessingDelay(0ms)). Everything lives in a folder of its own, removed at the end.
-class LocalService {
+class LocalServer {
+  public:
+    LocalServer();
+    ~LocalServer();
+    LocalServer(const LocalServer&) = delete;
+    LocalServer& operator=(const LocalServer&) = delete;
+
+    // Configures a component for layout S-1.2 with the test company as employer and
+    // transmitter, its copies saved in saveFolder() and its service table pointing at this
+    // service; the certificate is the caller's.
+    void connect(esocial::TeSocialComponent& component) const;
+
+    const std::filesystem::path& folder() const { return folder_; }
+    // Where a connected component saves its copies.
+    std::filesystem::path saveFolder() const { return folder_ / "docs"; }
+
+  private:
+    std::filesystem::path folder_;
+
+  public:
+    std::unique_ptr<esocial_sim::Server> server;
+};
+
+// The local service with a component of its own, connected to it, and the steps the service
+// tests share.
+class LocalService : public LocalServer {
   public:
     LocalService();
-    ~LocalService();
-    LocalService(const LocalService&) = delete;
-    LocalService& operator=(const LocalService&) = delete;
-
-    // Where the component saves its copies.
-    std::filesystem::path saveFolder() const { return folder_ / "docs"; }
 
     // A representative event of the kind in the component's container.
     esocial::TeSocialEvento& addEvent(esocial::TTipoEvento kind, int worker = 0);
@@ -48,11 +66,6 @@ class LocalService {
     // Sends an event of the kind in the group and returns what the service accepted.
     Receipted accepted(esocial::TTipoEvento kind, int group);
 
-  private:
-    std::filesystem::path folder_;
-
-  public:
-    std::unique_ptr<esocial_sim::Server> server;
     esocial::TeSocialComponent component;
 };
 
