@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <exception>
 
 #include "builders/conversions.h"
+#include "screens/answer_lines.h"
 #include "screens/receipts_queries.h"
 
 namespace screens {
@@ -15,15 +15,6 @@ namespace {
 using esocial::TRetConsultaLote;
 using esocial::TRetEventosCollectionItem;
 using Lines = std::vector<std::string>;
-
-bool accepted(int code) { return code == 201 || code == 202; }
-
-std::string shownDateTime(const esocial::DateTime& moment) {
-    std::array<char, 32> text{};
-    std::snprintf(text.data(), text.size(), "%02d/%02d/%04d %02d:%02d:%02d", moment.date.day,
-                  moment.date.month, moment.date.year, moment.hour, moment.minute, moment.second);
-    return text.data();
-}
 
 // The batch's processing answer; null when the consultation failed (the component has logged
 // why).
@@ -44,22 +35,11 @@ bool showsBaseReceipt(const esocial::TtotCollectionItem& totalizer) {
            std::find(types.begin(), types.end(), totalizer.tipo) != types.end();
 }
 
-void addBatchOccurrences(Lines& lines, const TRetConsultaLote& answer) {
-    for (std::size_t n = 0; n < answer.status.ocorrencias.size(); ++n) {
-        const auto& occurrence = answer.status.ocorrencias[n];
-        lines.push_back(" Ocorrencia " + std::to_string(n));
-        lines.push_back("   Código.....: " + std::to_string(occurrence.codigo));
-        lines.push_back("   Descrição..: " + occurrence.descricao);
-        lines.push_back("   Tipo.......: " + std::to_string(occurrence.tipo));
-        lines.push_back("   Localização: " + occurrence.localizacao);
-    }
-}
-
 void addRecordEvent(Lines& lines, const TRetEventosCollectionItem& event) {
     const auto& processing = event.processamento;
     lines.push_back(" - resposta : " + std::to_string(processing.cdResposta) + "  " +
                     processing.descResposta);
-    lines.push_back(" - Data/hora do Processamento: " + shownDateTime(processing.dhProcessamento));
+    lines.push_back(" - Data/hora do Processamento: " + shownMoment(processing.dhProcessamento));
     if (!processing.ocorrencias.empty()) {
         lines.push_back("Ocorrencias do Processamento");
         for (const auto& occurrence : processing.ocorrencias) {
@@ -91,7 +71,7 @@ void addWorkerEvent(Lines& lines, const TRetEventosCollectionItem& event,
     lines.push_back("FUNCIONÁRIO: " + worker);
     lines.push_back("  Resposta: " + std::to_string(processing.cdResposta) + "  " +
                     processing.descResposta);
-    lines.push_back("  Data/hora do Processamento: " + shownDateTime(processing.dhProcessamento));
+    lines.push_back("  Data/hora do Processamento: " + shownMoment(processing.dhProcessamento));
     if (!processing.ocorrencias.empty()) {
         lines.push_back("  Ocorrencias do Processamento");
         for (const auto& occurrence : processing.ocorrencias) {
@@ -136,8 +116,8 @@ std::vector<std::string> ShowBatchResult(esocial::TeSocialComponent& component,
     if (!block) lines.emplace_back();
     lines.push_back("Código/Mensagem: " + std::to_string(answer->status.cdResposta) + "  " +
                     answer->status.descResposta);
-    if (!accepted(answer->status.cdResposta)) {
-        addBatchOccurrences(lines, *answer);
+    if (!acceptedCode(answer->status.cdResposta)) {
+        addOccurrenceLines(lines, answer->status.ocorrencias);
         return lines;
     }
     lines.push_back("Empresa: " + answer->ideEmpregador.nrInsc);
@@ -175,7 +155,7 @@ void RecordReceipts(esocial::TeSocialComponent& component, payroll::PayrollSessi
                                                      ? blockWorkers(session, batch, inputs, "")
                                                      : std::vector<std::string>{};
         const TRetConsultaLote* answer = consulted(component, batch[SentBatches::Protocol]);
-        if (answer == nullptr || !accepted(answer->status.cdResposta)) continue;
+        if (answer == nullptr || !acceptedCode(answer->status.cdResposta)) continue;
         std::string recorded;  // what the log row holds
         for (std::size_t i = 0; i < answer->retornoEventos.size(); ++i) {
             const std::string& receipt = answer->retornoEventos[i].recibo.nrRecibo;

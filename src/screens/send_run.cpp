@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <exception>
 #include <thread>
 #include <utility>
 
 #include "builders/conversions.h"
+#include "screens/answer_lines.h"
 #include "screens/protocol_log.h"
 
 namespace screens {
@@ -23,21 +23,6 @@ constexpr std::array<std::string_view, 22> loggedEvents{
 bool logged(std::string_view protocolEvent) {
     return std::find(loggedEvents.begin(), loggedEvents.end(), protocolEvent.substr(0, 6)) !=
            loggedEvents.end();
-}
-
-bool accepted(int cdResposta) { return cdResposta == 201 || cdResposta == 202; }
-
-std::string twoDigits(int value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", value);
-    return text;
-}
-
-// "dd/mm/yyyy hh:nn:ss", as the window shows a moment.
-std::string shownMoment(const esocial::DateTime& moment) {
-    return twoDigits(moment.date.day) + "/" + twoDigits(moment.date.month) + "/" +
-           std::to_string(moment.date.year) + " " + twoDigits(moment.hour) + ":" +
-           twoDigits(moment.minute) + ":" + twoDigits(moment.second);
 }
 
 std::tm tmOf(const esocial::DateTime& moment) {
@@ -213,15 +198,8 @@ bool SendRun::ShowSendReturn(RecordGrid::Row& row) {
     lines.emplace_back();
     lines.push_back("Código Retorno: " + std::to_string(answer.status.cdResposta));
     lines.push_back("Mensagem: " + answer.status.descResposta);
-    if (!accepted(answer.status.cdResposta)) {
-        for (std::size_t n = 0; n < answer.status.ocorrencias.size(); ++n) {
-            const auto& occurrence = answer.status.ocorrencias[n];
-            lines.push_back(" Ocorrencia " + std::to_string(n));
-            lines.push_back("   Código.....: " + std::to_string(occurrence.codigo));
-            lines.push_back("   Descrição..: " + occurrence.descricao);
-            lines.push_back("   Tipo.......: " + std::to_string(occurrence.tipo));
-            lines.push_back("   Localização: " + occurrence.localizacao);
-        }
+    if (!acceptedCode(answer.status.cdResposta)) {
+        addOccurrenceLines(lines, answer.status.ocorrencias);
         // The protocol shown before belongs to an earlier batch: it must not pass for this one.
         row[RecordGrid::Protocol].clear();
         row[RecordGrid::SentAt].clear();
@@ -251,7 +229,7 @@ bool SendRun::ShowSendReturn(BlockGrid::Row& row, const std::string& firstKey) {
     lines.emplace_back();
     lines.push_back("Código Retorno: " + std::to_string(answer.status.cdResposta) +
                     " - Msg: " + answer.status.descResposta);
-    if (!accepted(answer.status.cdResposta)) {
+    if (!acceptedCode(answer.status.cdResposta)) {
         for (std::size_t n = 0; n < answer.status.ocorrencias.size(); ++n) {
             const auto& occurrence = answer.status.ocorrencias[n];
             lines.push_back(" Ocorrencia " + std::to_string(n));

@@ -1,14 +1,11 @@
 #include "screens/service_queries.h"
 
 #include "builders/conversions.h"
+#include "screens/answer_lines.h"
 
 namespace screens {
 
 namespace {
-
-bool processed(const esocial::TStatus& batch) {
-    return batch.cdResposta == 201 || batch.cdResposta == 202;
-}
 
 std::string eventSummary(const esocial::TRetEventosCollectionItem& event) {
     std::string line = std::to_string(event.processamento.cdResposta);
@@ -43,7 +40,7 @@ std::optional<ServiceQueryResult> consultProtocol(esocial::TeSocialComponent& co
     const esocial::TConsultaLote& service = component.WebServices().ConsultaLote;
     ServiceQueryResult result{service.TextoRetorno, {}, true, "Log"};
     const esocial::TRetConsultaLote& answer = service.RetConsultaLote();
-    if (processed(answer.status)) {
+    if (acceptedCode(answer.status.cdResposta)) {
         for (const auto& event : answer.retornoEventos) {
             result.memoDados.push_back(eventSummary(event));
         }

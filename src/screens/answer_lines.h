@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "esocial/answers/answer_records.h"
+#include "esocial/model/date_time.h"
+
+namespace screens {
+
+// How the screens write the service's answers into their memos.
+
+// A batch or an event the service took: answer code 201 or 202.
+bool acceptedCode(int cdResposta);
+
+// "dd/mm/yyyy hh:nn:ss", as the window shows a moment.
+std::string shownMoment(const esocial::DateTime& moment);
+
+// The occurrences of a refused batch, each as " Ocorrencia n" (counted from 0) and its code,
+// description, type and location lines.
+void addOccurrenceLines(std::vector<std::string>& lines,
+                        const esocial::TOcorrenciasCollection& occurrences);
+
+}  // namespace screens
