@@ -46,6 +46,24 @@ struct Mp936Inputs {
     int agreedDays = 0;                          // mp936_pra
 };
 
+// The period inputs of the periodic tab (panel gr1200), as typed: the competence and its kind
+// for every periodic event, the dates of the payments, the S-1280 substitution and the S-1299
+// payroll relief.
+struct PeriodInputs {
+    std::string competence;       // comp_1200, "MM/YYYY"
+    std::string kind = "Mensal";  // comp_1200_1: "Mensal", "1ª Parc 13º + Mensal", "Anual (13º)"
+    std::string firstInstallmentDate;   // data_13_parc1 "dd/mm/yyyy", of "1ª Parc 13º + Mensal"
+    std::string paymentDate;            // data_pagto "dd/mm/yyyy": the payroll's payment, S-1210
+    std::string thirteenthPaymentDate;  // data_13 "dd/mm/yyyy": the 13th salary's payment, S-1210
+    std::string onlyWorker;  // unico_1200: the one worker of the lists, up to 6 characters
+    // comp_patrao1 of S-1280: "Integralmente substituída" or "Parcialmente substituída"; empty
+    // when nothing is chosen.
+    std::string substitution = "Integralmente substituída";
+    int notSubstitutedPercent = 0;  // comp_patrao2 of S-1280
+    std::optional<bool>
+        payrollRelief;  // comp_1299_2 "Desoneração da Folha" of S-1299; unset: not chosen
+};
+
 // The block of the periodic events being built (S-1200, S-1210): its number, the key and the
 // text of each of its rows of the record grid, in grid order, and the one worker the run is
 // limited to ("SOMENTE o Funcionário..."; empty for every worker).
@@ -70,6 +88,7 @@ struct BuildContext {
     std::string companySelectorText;   // the current item of todas_as_empresas
     SeveranceItemsGrid severanceItems;
     Mp936Inputs mp936;
+    PeriodInputs period;  // of the periodic events
     SoftwareHouse softwareHouse;
 
     bool consolidated() const { return consolidationFlag == "S"; }

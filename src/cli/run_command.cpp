@@ -130,10 +130,11 @@ int runEvent(const std::vector<std::string>& arguments, const CommandContext& co
     PrintingPrompt prompt;
     screens::RunSettings settings{
         mode, screens::sendGroup(event),
-        std::chrono::milliseconds(application.settingsScreen().seEsperaAposEnvio),
-        choiceInputs.periodic};
-    screens::SendRun run(application.component(), command.session(), prompt, builder,
-                         application.buildContext(), settings);
+        std::chrono::milliseconds(application.settingsScreen().seEsperaAposEnvio)};
+    builders::BuildContext buildContext = application.buildContext();
+    buildContext.period = choiceInputs.periodic;
+    screens::SendRun run(application.component(), command.session(), prompt, builder, buildContext,
+                         settings);
     run.refreshCompanyAndCounters = [&] { application.mainScreen().refreshCompanyAndCounters(); };
     const screens::RunOutcome outcome =
         inBlocks ? run.runBlocks(records, plan, bar) : run.runRecords(records, bar);

@@ -29,7 +29,7 @@ EventChoice refused(std::string message) {
 
 // The check of the periodic inputs, or nothing when they are complete.
 std::optional<std::string> periodicInputsMissing(std::string_view code,
-                                                 const PeriodicInputs& periodic) {
+                                                 const builders::PeriodInputs& periodic) {
     if (blank(periodic.competence)) return "Informe a Competência.";
     if (periodic.kind == "1ª Parc 13º + Mensal" && blank(periodic.firstInstallmentDate)) {
         return "Informe a Data de Competencia da 1ª parcela do 13º.";

@@ -16,22 +16,13 @@ namespace screens {
 enum class RunMode { Generate, Send };
 std::string_view runModeCode(RunMode mode);
 
-// The inputs of the periodic tab (panel gr1200) the action buttons check.
-struct PeriodicInputs {
-    std::string competence;       // comp_1200, "MM/YYYY"
-    std::string kind = "Mensal";  // comp_1200_1: "Mensal", "1ª Parc 13º + Mensal", "Anual (13º)"
-    std::string firstInstallmentDate;   // data_13_parc1, of "1ª Parc 13º + Mensal"
-    std::string paymentDate;            // the payroll's payment date, of S-1210
-    std::optional<bool> payrollRelief;  // "Desoneração da Folha" of S-1299; unset: not chosen
-};
-
 // What the action buttons read of the window.
 struct EventChoiceInputs {
     std::string employerNumber;        // IdEmpregador as entered
     std::optional<std::string> event;  // the checked event ("S-2200", "S-2230-Férias"), if any
     RunMode mode = RunMode::Generate;
     builders::Mp936Inputs mp936;  // of S-2206
-    PeriodicInputs periodic;
+    builders::PeriodInputs periodic;
 };
 
 // Where the action buttons lead.

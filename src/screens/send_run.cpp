@@ -276,7 +276,7 @@ void SendRun::InsertProtocolRow(const PendingList& records, const RecordGrid::Ro
 }
 
 void SendRun::InsertProtocolRow(const PendingList& records, const BlockGrid::Row& row, int block) {
-    const std::string& competence = settings_.periodic.competence;  // "MM/YYYY"
+    const std::string& competence = context_.period.competence;  // "MM/YYYY"
     ProtocolRow logRow;
     logRow.companyCode = context_.companyCode;
     logRow.event = records.protocolEvent();
@@ -284,7 +284,7 @@ void SendRun::InsertProtocolRow(const PendingList& records, const BlockGrid::Row
         builders::characterRange(competence, 4, 4) + builders::characterRange(competence, 1, 2);
     logRow.sentAt = tmOf(esocial::localNow());
     logRow.protocol = row[BlockGrid::Protocol];
-    logRow.status = settings_.periodic.kind == "Anual (13º)" ? "A" : "M";
+    logRow.status = context_.period.kind == "Anual (13º)" ? "A" : "M";
     logRow.block = block;
     logRow.firstCode = row[BlockGrid::FirstKey];
     logRow.lastCode = row[BlockGrid::LastKey];

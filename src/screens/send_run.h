@@ -32,7 +32,6 @@ struct RunSettings {
     RunMode mode = RunMode::Generate;
     int sendGroup = 1;  // 1 tables and initial events, 2 non-periodic, 3 periodic
     std::chrono::milliseconds waitAfterSend{3000};  // after each per-record send
-    PeriodicInputs periodic;  // the competence and its kind, of the block protocol rows
 };
 
 // How a run ended.

@@ -51,8 +51,8 @@ void buildBlockForTest(builders::BuildContext& context, payroll::PayrollSession&
     }
 }
 
-screens::PeriodicInputs march() {
-    screens::PeriodicInputs inputs;
+builders::PeriodInputs march() {
+    builders::PeriodInputs inputs;
     inputs.competence = "03/2024";
     return inputs;
 }
@@ -84,6 +84,7 @@ class SendRunTest : public testing::TestWithParam<Backend> {
         auto& component = fixture_->component();
         service_->connect(component);
         fixture_->context.version = esocial::TVersaoeSocial::veS01_02_00;
+        fixture_->context.period = march();
         blockComponent = &component;
     }
 
@@ -125,7 +126,7 @@ class SendRunTest : public testing::TestWithParam<Backend> {
         const builders::DispatchRow& chosen =
             builder ? *builder
                     : builders::dispatchRow(event == "S-2230-Férias" ? "S-2230 férias" : event);
-        const screens::RunSettings settings{mode, screens::sendGroup(event), 0ms, march()};
+        const screens::RunSettings settings{mode, screens::sendGroup(event), 0ms};
         run_ = std::make_unique<SendRun>(fixture_->component(), fixture_->session(),
                                          fixture_->prompt, chosen, fixture_->context, settings);
         run_->refreshCompanyAndCounters = [this] { ++refreshes_; };
@@ -424,7 +425,7 @@ TEST_P(SendRunTest, BlocksAreSentOneBatchEachAndLoggedUnderTheCompetence) {
     screens::BlockPlan plan = screens::PlanBlocks(records);
     ASSERT_EQ(plan.blocks.size(), 2U);
     const builders::DispatchRow testBuilder{"cbS1200", "S-1200", buildBlockForTest};
-    const screens::RunSettings settings{RunMode::Send, 3, 0ms, march()};
+    const screens::RunSettings settings{RunMode::Send, 3, 0ms};
     SendRun blockRun(fixture_->component(), fixture_->session(), fixture_->prompt, testBuilder,
                      fixture_->context, settings);
     const SendBar bar = screens::prepareSendBar("S-1200", RunMode::Send, records);
@@ -466,7 +467,7 @@ TEST_P(SendRunTest, BlockThatDoesNotGenerateIsShownAndTheOthersAreGenerated) {
     screens::BlockPlan plan = screens::PlanBlocks(records);
     const builders::DispatchRow testBuilder{"cbS1200", "S-1200", buildFirstBlockBroken};
     SendRun blockRun(fixture_->component(), fixture_->session(), fixture_->prompt, testBuilder,
-                     fixture_->context, {RunMode::Generate, 3, 0ms, march()});
+                     fixture_->context, {RunMode::Generate, 3, 0ms});
     const SendBar bar = screens::prepareSendBar("S-1200", RunMode::Generate, records);
     const RunOutcome outcome = blockRun.runBlocks(records, plan, bar);
     EXPECT_TRUE(outcome.succeeded()) << outcome.error;
@@ -484,7 +485,7 @@ TEST_P(SendRunTest, OneWorkerRunNeedsItsCode) {
     screens::BlockPlan plan = screens::PlanBlocks(records);
     const builders::DispatchRow testBuilder{"cbS1200", "S-1200", buildBlockForTest};
     SendRun blockRun(fixture_->component(), fixture_->session(), fixture_->prompt, testBuilder,
-                     fixture_->context, {RunMode::Send, 3, 0ms, march()});
+                     fixture_->context, {RunMode::Send, 3, 0ms});
     SendBar bar = screens::prepareSendBar("S-1200", RunMode::Send, records);
     bar.choose(SendBar::OnlyWorker);
     const RunOutcome outcome = blockRun.runBlocks(records, plan, bar);
