@@ -204,8 +204,8 @@ class Loop {
     }
 
     RunOutcome run(PendingList& records) {
-        const screens::RunSettings settings{
-            loopCase_.mode, screens::sendGroup(loopCase_.event), 0ms, {}};
+        const screens::RunSettings settings{loopCase_.mode, screens::sendGroup(loopCase_.event),
+                                            0ms};
         screens::SendRun run(fixture.component(), fixture.session(), fixture.prompt, builder_,
                              fixture.context, settings);
         return run.runRecords(records,
