@@ -16,6 +16,13 @@ class BuildRefused : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A builder of a block of records stops at a record it cannot build: the message is the clerk's,
+// and the events of the records before it stay in the container to be sent.
+class BlockStopped : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
 // A builder turns the current record of the context into events appended to the container. It
 // reads the context and the database, throws BuildRefused when it cannot build, and keeps no
 // state between calls. Only the S-2299 builder writes into the context (its severance grid).

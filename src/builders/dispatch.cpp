@@ -7,6 +7,7 @@
 
 #include "builders/employer_tables/employer_tables.h"
 #include "builders/lawsuits/lawsuits.h"
+#include "builders/periodic/s1210.h"
 #include "builders/workers/workers.h"
 
 namespace builders {
@@ -28,7 +29,7 @@ constexpr std::array dispatchRows{
     DispatchRow{"cbS1200", "S-1200", nullptr},
     DispatchRow{"cbS1202", "S-1202", nullptr},
     DispatchRow{"cbS1207", "S-1207", nullptr},
-    DispatchRow{"cbS1210", "S-1210", nullptr},
+    DispatchRow{"cbS1210", "S-1210", MontarS1210},
     DispatchRow{"cbS1250", "S-1250", nullptr},
     DispatchRow{"cbS1260", "S-1260", nullptr},
     DispatchRow{"cbS1270", "S-1270", nullptr},
@@ -82,6 +83,8 @@ void MontarEventos(const DispatchRow& chosen, BuildContext& context,
     if (chosen.builder == nullptr) return;
     try {
         chosen.builder(context, session, eventos);
+    } catch (const BlockStopped& stop) {
+        prompt.message(stop.what());
     } catch (const BuildRefused& refusal) {
         // Events of earlier rows of the same record go too: a record is built whole or not at all.
         eventos.Clear();
