@@ -128,7 +128,12 @@ TEST_P(S1210Test, BlockOfWorkersGivesOneValidSignedPaymentEachInEveryLayout) {
                                         {"FE_EVE", "521"},
                                         {"FE_VLR", "80.00"}});
     for (const int sequence : {1, 2}) {
-        const std::string cpf = test_support::representativeWorker(10 + sequence).cpf;
+        std::string cpf = test_support::representativeWorker(10 + sequence).cpf;
+        // The payroll keeps CPFs with or without their mask.
+        if (sequence == 1) {
+            cpf = cpf.substr(0, 3) + "." + cpf.substr(3, 3) + "." + cpf.substr(6, 3) + "-" +
+                  cpf.substr(9, 2);
+        }
         fixture.insert("FOLPENSAO", {{"P_EMP", "001"},
                                      {"P_COD", workerCode(2)},
                                      {"P_SEQ", std::to_string(sequence)},
