@@ -8,6 +8,7 @@
 #include "builders/employer_tables/employer_tables.h"
 #include "builders/lawsuits/lawsuits.h"
 #include "builders/periodic/s1210.h"
+#include "builders/periodic/periodic.h"
 #include "builders/workers/workers.h"
 
 namespace builders {
@@ -33,10 +34,10 @@ constexpr std::array dispatchRows{
     DispatchRow{"cbS1250", "S-1250", nullptr},
     DispatchRow{"cbS1260", "S-1260", nullptr},
     DispatchRow{"cbS1270", "S-1270", nullptr},
-    DispatchRow{"cbS1280", "S-1280", nullptr},
-    DispatchRow{"cbS1295", "S-1295", nullptr},
-    DispatchRow{"cbS1298", "S-1298", nullptr},
-    DispatchRow{"cbS1299", "S-1299", nullptr},
+    DispatchRow{"cbS1280", "S-1280", MontarS1280},
+    DispatchRow{"cbS1295", "S-1295", MontarS1295},
+    DispatchRow{"cbS1298", "S-1298", MontarS1298},
+    DispatchRow{"cbS1299", "S-1299", MontarS1299},
     DispatchRow{"cbS1300", "S-1300", nullptr},
     DispatchRow{"cbS2190", "S-2190", nullptr},
     DispatchRow{"cbS2200", "S-2200", MontarS2200},

@@ -1,14 +1,20 @@
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "builders/built_documents.h"
 #include "builders/dispatch.h"
 #include "cli/commands.h"
 #include "cli/options.h"
+#include "cli/screen_command.h"
 #include "esocial/events/event_files.h"
 #include "shell/application.h"
 
@@ -35,6 +41,8 @@ std::vector<GridRecord> recordsOf(const Options& options) {
     return records;
 }
 
+constexpr std::array<std::string_view, 4> closingEvents{"S-1280", "S-1295", "S-1298", "S-1299"};
+
 // The builders' messages are printed with the record they concern.
 class PrintingPrompt : public builders::UserPrompt {
   public:
@@ -47,10 +55,20 @@ class PrintingPrompt : public builders::UserPrompt {
     int count = 0;
 };
 
+// What a builder had to change in a value to fit the layout, before the documents are checked.
+void printBuilderAlerts(esocial::TEventos& eventos, const std::string& record) {
+    for (const esocial::TeSocialEvento* event : eventos.events()) {
+        if (event->TextoAlertas.empty()) continue;
+        std::printf("registro %s: alerta: %s\n", record.c_str(), event->TextoAlertas.c_str());
+    }
+}
+
 }  // namespace
 
 int runBuildCommand(const std::vector<std::string>& arguments, const CommandContext& context) {
-    Options options(arguments, {"--registro", "--texto", "--saida"}, {});
+    std::set<std::string> valued = periodOptions;
+    valued.insert({"--registro", "--texto", "--saida"});
+    Options options(arguments, std::move(valued), {});
     if (options.positional().size() != 9) {
         throw std::runtime_error(
             "informe o evento e os oito argumentos de início: esocial-cli "
@@ -59,8 +77,14 @@ int runBuildCommand(const std::vector<std::string>& arguments, const CommandCont
     }
     const builders::DispatchRow& chosen = builders::dispatchRow(options.positional().front());
     std::vector<GridRecord> records = recordsOf(options);
-    // S-1000 ignores the grid and builds the current company.
+    const builders::PeriodInputs period = periodInputs(options);
+    // S-1000 ignores the grid and builds the current company; the closing events build the
+    // period of --competencia, whose row the list keys "yyyymm".
     if (records.empty() && chosen.event == "S-1000") records.push_back({});
+    if (records.empty() && std::ranges::find(closingEvents, chosen.event) != closingEvents.end() &&
+        !period.competence.empty()) {
+        records.push_back({period.competence.substr(3) + period.competence.substr(0, 2), ""});
+    }
     if (records.empty()) throw std::runtime_error("informe ao menos um --registro CHAVE");
     const std::filesystem::path output = options.value("--saida").value_or(".");
 
@@ -69,6 +93,7 @@ int runBuildCommand(const std::vector<std::string>& arguments, const CommandCont
     application.start({options.positional().begin() + 1, options.positional().end()});
     esocial::TeSocialComponent& component = application.component();
     builders::BuildContext buildContext = application.buildContext();
+    buildContext.period = period;
 
     PrintingPrompt prompt;
     std::map<esocial::TTipoEvento, std::size_t> positions;
@@ -79,6 +104,7 @@ int runBuildCommand(const std::vector<std::string>& arguments, const CommandCont
         prompt.record = record.key;
         builders::MontarEventos(chosen, buildContext, application.mainScreen().session(),
                                 component.Eventos(), prompt);
+        printBuilderAlerts(component.Eventos(), record.key);
         const auto documents = builders::prepareEachEvent(component.Eventos());
         if (documents.empty() && chosen.builder == nullptr) {
             std::printf("registro %s: nenhum evento é montado para %.*s\n", record.key.c_str(),

@@ -22,14 +22,19 @@ constexpr Command commands[] = {
      "<empresa>\n      mostra as empresas e os registros pendentes de cada evento"},
     {"pendentes", cli::runPendingCommand,
      "pendentes <evento> <formato-data> <provedor> <servidor> <porta> <banco> <usuario> <senha>\n"
-     "      <empresa> [--competencia MM/AAAA [--tipo-competencia TIPO] [--funcionario CODIGO]]\n"
+     "      <empresa> [--competencia MM/AAAA [--tipo M|1|A] [--data-13-parcela1 DD/MM/AAAA]\n"
+     "      [--data-pagamento DD/MM/AAAA] [--data-13 DD/MM/AAAA] [--funcionario CODIGO]\n"
+     "      [--substituicao 1|2] [--percentual N] [--desoneracao S|N]]\n"
      "      mostra a lista de registros pendentes do evento (S-1010, S-2200, S-2230-Férias, ...):\n"
      "      registro, nome, último protocolo, sua data e seu recibo; --competencia para os\n"
-     "      eventos S-1200, S-1210, S-1280, S-1295, S-1298 e S-1299; --tipo-competencia\n"
-     "      \"Mensal\" (padrão), \"1ª Parc 13º + Mensal\" ou \"Anual (13º)\"; --funcionario\n"
-     "      limita a remuneração mensal a um trabalhador; no S-2206, --mp936-acordo DD/MM/AAAA\n"
-     "      --mp936-grupo N [--mp936-status \"0 = Incluir\"|\"1 = Enviado\"|\"3 = Todos\"] lista os\n"
-     "      trabalhadores do grupo filtro de uma redução da MP 936"},
+     "      eventos S-1200, S-1210, S-1280, S-1295, S-1298 e S-1299; --tipo M mensal (padrão),\n"
+     "      1 \"1ª Parc 13º + Mensal\" (pede --data-13-parcela1) ou A \"Anual (13º)\" (também\n"
+     "      --tipo-competencia com o nome do tipo); --data-pagamento (pedida no S-1210) e\n"
+     "      --data-13 do S-1210; --funcionario limita a remuneração mensal a um trabalhador;\n"
+     "      --substituicao 1 integral (padrão) ou 2 parcial e --percentual não substituído do\n"
+     "      S-1280; --desoneracao da folha, pedida no S-1299; no S-2206, --mp936-acordo\n"
+     "      DD/MM/AAAA --mp936-grupo N [--mp936-status \"0 = Incluir\"|\"1 = Enviado\"|\"3 = Todos\"]\n"
+     "      lista os trabalhadores do grupo filtro de uma redução da MP 936"},
     {"gerar", cli::runGenerateCommand,
      "gerar <evento> <formato-data> <provedor> <servidor> <porta> <banco> <usuario> <senha>\n"
      "      <empresa> [opções de pendentes] [--a-partir LINHA | --unico CODIGO]\n"
@@ -64,9 +69,12 @@ constexpr Command commands[] = {
     {"montar", cli::runBuildCommand,
      "montar <evento> <formato-data> <provedor> <servidor> <porta> <banco> <usuario> <senha>\n"
      "      <empresa> --registro CHAVE [--texto DESCRIÇÃO]... [--saida PASTA]\n"
+     "      [opções de competência de pendentes]\n"
      "      monta os eventos dos registros (S-1010, S-2230 férias, ...; a chave e a descrição\n"
      "      como a lista de pendentes as escreve), assina, valida e grava cada um em --saida;\n"
-     "      uma linha por evento: Id, arquivo e resultado da validação"},
+     "      uma linha por evento: Id, arquivo e resultado da validação, e antes os alertas de\n"
+     "      valores cortados; S-1280, S-1295, S-1298 e S-1299 dispensam --registro e montam a\n"
+     "      --competencia"},
     {"documento", cli::runDocumentCommand,
      "documento <arquivo.xml> [--versao veS01_02_00] [--schemas PASTA] [--certificado A1.pfx\n"
      "      --senha-arquivo ARQUIVO|-] [--saida PASTA] [--regerar]\n"

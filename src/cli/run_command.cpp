@@ -95,8 +95,7 @@ int runEvent(const std::vector<std::string>& arguments, const CommandContext& co
     choiceInputs.event = event;
     choiceInputs.mode = mode;
     const screens::PendingListInputs listInputs = command.pendingListInputs();
-    choiceInputs.periodic.competence = listInputs.competence;
-    choiceInputs.periodic.kind = listInputs.competenceKind;
+    choiceInputs.periodic = command.periodInputs();
     const screens::EventChoice choice = screens::chooseEvent(choiceInputs);
     if (choice.next != screens::EventChoice::Next::PendingList) {
         throw std::runtime_error(refusal(choice, event));

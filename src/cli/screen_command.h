@@ -6,15 +6,25 @@
 #include <string_view>
 
 #include "cli/commands.h"
+#include "builders/build_context.h"
 #include "cli/options.h"
 #include "screens/pending_list.h"
 #include "shell/application.h"
 
 namespace cli {
 
-// The options every command over an event's pending list takes: the competence inputs of the
-// period events and the MP 936 inputs of the S-2206 list.
+// The period inputs of the periodic events (panel gr1200) as options: --competencia, --tipo
+// (or --tipo-competencia), --data-pagamento, --data-13, --data-13-parcela1, --desoneracao,
+// --substituicao, --percentual and --funcionario.
+extern const std::set<std::string> periodOptions;
+
+// The options every command over an event's pending list takes: the period inputs and the
+// MP 936 inputs of the S-2206 list.
 extern const std::set<std::string> pendingListOptions;
+
+// The period inputs the options give, each checked as its field checks it; throws with a
+// message for the user for a value the panel would not take.
+builders::PeriodInputs periodInputs(const Options& options);
 
 // The application created and started as the window starts it, on the eight start arguments.
 std::unique_ptr<shell::Application> startedApplication(const CommandContext& context,
@@ -38,6 +48,7 @@ class ScreenCommand {
     // The inputs of the event's pending list: the company and its consolidation, and what the
     // pending-list options give.
     screens::PendingListInputs pendingListInputs() const;
+    builders::PeriodInputs periodInputs() const { return cli::periodInputs(options_); }
 
   private:
     Options options_;
