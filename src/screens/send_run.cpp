@@ -180,6 +180,12 @@ RunOutcome SendRun::runBlocks(const PendingList& records, BlockPlan& plan, const
 
 bool SendRun::buildEvents(const std::string& what) {
     builders::MontarEventos(builder_, context_, session_, component_.Eventos(), prompt_);
+    // What a builder had to change to fit the layout is told before the event goes.
+    for (const esocial::TeSocialEvento* event : component_.Eventos().events()) {
+        if (!event->TextoAlertas.empty()) {
+            memos.memoLog.push_back(what + ": alerta: " + event->TextoAlertas);
+        }
+    }
     if (component_.Eventos().Count() > 0) return true;
     // An empty batch would be refused, or worse, logged as if the record had gone.
     memos.memoLog.push_back(what + " não enviado: nenhum evento foi montado para ele.");

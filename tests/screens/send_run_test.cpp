@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "builders/builder_alerts.h"
+#include "builders/employer_tables/employer_tables.h"
 #include "builders/worker_event_rows.h"
 #include "builders/worker_rows.h"
 #include "esocial_sim/server.h"
@@ -68,6 +70,13 @@ void buildFirstBlockBroken(builders::BuildContext& context, payroll::PayrollSess
 }
 
 void buildNothing(builders::BuildContext&, payroll::PayrollSession&, esocial::TEventos&) {}
+
+// The rubric as its builder makes it, with a value the builder had to cut.
+void buildRubricWithAlert(builders::BuildContext& context, payroll::PayrollSession& session,
+                          esocial::TEventos& eventos) {
+    builders::MontarS1010(context, session, eventos);
+    builders::addBuilderAlert(*eventos.events().back(), "dscRubr", "descrição cortada");
+}
 
 // A protocol-log row as text, column by column.
 struct LoggedRow {
@@ -375,6 +384,15 @@ TEST_P(SendRunTest, RecordWithoutEventsIsNeitherSentNorLogged) {
               (std::vector<std::string>{
                   "Registro 001 não enviado: nenhum evento foi montado para ele.",
                   "Registro 002 não enviado: nenhum evento foi montado para ele."}));
+}
+
+TEST_P(SendRunTest, BuilderAlertsAreLoggedBeforeTheSend) {
+    insertRubrics(1);
+    const builders::DispatchRow alerting{"cbS1010", "S-1010", buildRubricWithAlert};
+    PendingList records = list("S-1010");
+    const RunOutcome outcome = run(records, RunMode::Send, &alerting);
+    EXPECT_TRUE(outcome.succeeded()) << outcome.error;
+    EXPECT_EQ(run_->memos.memoLog.front(), "Registro 001: alerta: dscRubr: descrição cortada");
 }
 
 TEST_P(SendRunTest, RefusedInsertEndsTheRunAfterTheSendItCouldNotLog) {

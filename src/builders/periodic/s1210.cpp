@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "builders/builder_alerts.h"
 #include "builders/conversions.h"
 #include "builders/header_groups.h"
 #include "builders/worker_codes.h"
@@ -241,9 +242,9 @@ void buildPayment(const BuildContext& context, payroll::PayrollSession& session,
     event.ideEvento.perApur = paid.perApur;
     if (net < 0) {
         // The layout has no negative net: the worker received nothing.
-        event.TextoAlertas += workerRecordName(workerCode) + ": os descontos superam os " +
-                              "proventos em " + documentAmount(-net).toText() +
-                              "; valor líquido enviado como 0.00.\r\n";
+        addBuilderAlert(event, "vrLiq",
+                        workerRecordName(workerCode) + ": os descontos superam os proventos em " +
+                            documentAmount(-net).toText() + "; valor líquido enviado como 0.00.");
         net = 0;
     }
 
