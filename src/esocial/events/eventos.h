@@ -189,6 +189,9 @@ public:
     bool LoadFromText(const std::string& text);
     bool LoadFromFile(const std::string& fileName);
 
+    // The component whose settings the events are written with (environment, version).
+    const TeSocialComponent& Owner() const { return owner_; }
+
 private:
     TeSocialComponent& owner_;
 };
