@@ -14,17 +14,17 @@ std::size_t characterCount(std::string_view text) {
     }));
 }
 
+std::string lastCharacters(std::string_view text, std::size_t characters) {
+    const std::size_t count = characterCount(text);
+    if (count <= characters) return std::string(text);
+    return characterRange(text, count - characters + 1, characters);
+}
+
 }  // namespace
 
 void addAlert(esocial::TeSocialEvento& event, std::string_view line) {
     if (!event.TextoAlertas.empty()) event.TextoAlertas += "\r\n";
     event.TextoAlertas += line;
-}
-
-std::string lastCharacters(std::string_view text, std::size_t characters) {
-    const std::size_t count = characterCount(text);
-    if (count <= characters) return std::string(text);
-    return characterRange(text, count - characters + 1, characters);
 }
 
 std::string lastCharactersWithAlert(esocial::TeSocialEvento& event, std::string_view tag,
