@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "esocial/model/common_groups.h"
+#include "esocial/model/configuracoes.h"
 #include "esocial/model/date_time.h"
 #include "esocial/model/versions.h"
 
@@ -84,8 +85,9 @@ struct BuildContext {
     std::string employerNumber;           // edtIdEmpregador exactly as entered
     int operationItem = 0;                // the item chosen in rdgOperacao
     esocial::TVersaoeSocial version = esocial::TVersaoeSocial::veS01_02_00;
-    bool initialRegistration = false;  // "Cadastro Inicial"
-    std::string companySelectorText;   // the current item of todas_as_empresas
+    esocial::TAmbiente environment = esocial::TAmbiente::taProducao;  // of the web services
+    bool initialRegistration = false;                                 // "Cadastro Inicial"
+    std::string companySelectorText;  // the current item of todas_as_empresas
     SeveranceItemsGrid severanceItems;
     Mp936Inputs mp936;
     PeriodInputs period;  // of the periodic events

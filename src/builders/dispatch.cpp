@@ -6,6 +6,7 @@
 #include <string>
 
 #include "builders/employer_tables/employer_tables.h"
+#include "builders/health/health.h"
 #include "builders/lawsuits/lawsuits.h"
 #include "builders/periodic/s1210.h"
 #include "builders/periodic/periodic.h"
@@ -43,9 +44,9 @@ constexpr std::array dispatchRows{
     DispatchRow{"cbS2200", "S-2200", MontarS2200},
     DispatchRow{"cbS2205", "S-2205", MontarS2205},
     DispatchRow{"cbS2206", "S-2206", MontarS2206},
-    DispatchRow{"cbS2210", "S-2210", nullptr},
+    DispatchRow{"cbS2210", "S-2210", MontarS2210},
     DispatchRow{"cbS2220", "S-2220", nullptr},
-    DispatchRow{"cbS2221", "S-2221", nullptr},
+    DispatchRow{"cbS2221", "S-2221", MontarS2221},
     DispatchRow{"cbS2230", "S-2230", MontarS2230},
     DispatchRow{"cbS2230_ferias", "S-2230 férias", MontarS2230Ferias},
     DispatchRow{"cbS2240", "S-2240", nullptr},

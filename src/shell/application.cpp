@@ -32,6 +32,7 @@ builders::BuildContext Application::buildContext() const {
     context.employerNumber = settingsScreen_.edtIdEmpregador;
     context.operationItem = settingsScreen_.rdgOperacao;
     context.version = component_.Configuracoes.Geral.VersaoDF;
+    context.environment = component_.Configuracoes.WebServices.Ambiente;
     if (const auto selected = mainScreen_.selectedCompany()) {
         context.companySelectorText = mainScreen_.companyItems()[*selected];
     }

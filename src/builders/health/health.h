@@ -1,0 +1,17 @@
+#pragma once
+
+#include "builders/builder.h"
+
+namespace builders {
+
+// The health and safety events of one record each, found again from the worker code and the
+// date in the text of the current row.
+
+// S-2210 communication of a work accident (CAT) of FOLACIDENTE; nothing under the 2.x layouts.
+void MontarS2210(BuildContext& context, payroll::PayrollSession& session,
+                 esocial::TEventos& eventos);
+// S-2221 toxicological exam of a professional driver of FOLTOXICOLOGICO.
+void MontarS2221(BuildContext& context, payroll::PayrollSession& session,
+                 esocial::TEventos& eventos);
+
+}  // namespace builders
