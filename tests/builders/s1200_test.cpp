@@ -1,12 +1,12 @@
 #include "builders/periodic/s1200.h"
 
 #include <gtest/gtest.h>
+#include <soci/soci.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <soci/soci.h>
 
 #include "builders/dispatch.h"
 #include "support/builder_fixture.h"
@@ -77,23 +77,11 @@ void insertBlockPeople(BuilderFixture& fixture) {
         fixture, "000001", "529.982.247-25", "101",
         {{"FP_DT1", "2023-11-20"}, {"FP_DT2", "1500"}, {"FP_F31", "100"}, {"FP_F30", "50"}});
     insertPayroll(fixture, "FOLMOVIM", "000001",
-                  {{"F_CV1", "0001"},
-                   {"F_CH1", "10"},
-                   {"F_VA1", "500"},
-                   {"F_CV2", "0002"},
-                   {"F_CH2", "220"},
-                   {"F_VA2", "2500"},
-                   {"F_CV3", "0380"},
-                   {"F_VA3", "100"},
-                   {"F_CV4", "0003"},
-                   {"F_VA4", "50"},
-                   {"F_CV5", "0005"},
-                   {"F_VA5", "0"},
-                   {"F_CV6", "0005"},
-                   {"F_CH6", "0"},
-                   {"F_VA6", "75.5"},
-                   {"F_TPR", "3075.5"},
-                   {"F_ESPECIAL", "2"}});
+                  {{"F_CV1", "0001"}, {"F_CH1", "10"},   {"F_VA1", "500"},    {"F_CV2", "0002"},
+                   {"F_CH2", "220"},  {"F_VA2", "2500"}, {"F_CV3", "0380"},   {"F_VA3", "100"},
+                   {"F_CV4", "0003"}, {"F_VA4", "50"},   {"F_CV5", "0005"},   {"F_VA5", "0"},
+                   {"F_CV6", "0005"}, {"F_CH6", "0"},    {"F_VA6", "75.5"},   {"F_CV7", "0006"},
+                   {"F_CH7", "-2"},   {"F_VA7", "30"},   {"F_TPR", "3075.5"}, {"F_ESPECIAL", "2"}});
     insertPayroll(fixture, "FOLDECIM", "000001",
                   {{"F_CV1", "0002"}, {"F_VA1", "3000"}, {"F_TPR", "3000"}, {"F_ESPECIAL", "2"}});
     insertPerson(fixture, "000002", "111.444.777-35", "101");
@@ -218,7 +206,8 @@ TEST_P(S1200Test, EachKindOfRowSendsItsItems) {
     const std::vector<std::vector<std::string>> expected{
         // The excluded rubric, the rubric kept out of S-1200 and the slot without value go; a
         // factor of 100 is not sent, nor is a rubric without FOLEVENT row given one.
-        {"0001 10.00 50.00 500.00", "0002 220.00 - 2500.00", "0005 - - 75.50"},
+        // A negative quantity (a correction) goes without quantity, which must be positive.
+        {"0001 10.00 50.00 500.00", "0002 220.00 - 2500.00", "0005 - - 75.50", "0006 - - 30.00"},
         // On accident leave: the FGTS base alone, whatever the slots hold.
         {"0900 0.10 - 2000.00"},
         {"0110 1.00 - 5000.00", "0301 1.00 - 200.00"},
@@ -273,27 +262,36 @@ TEST_P(S1200Test, TheFirstInstallmentGoesWithTheMonthOfWorkersPaidOnItsDate) {
     struct Case {
         std::string kind;
         std::string installmentDate;
-        bool sent;
+        bool inSlots;  // the month's slots already pay the installment's rubric
+        bool added;
     };
     const std::vector<Case> cases{
-        {"1ª Parc 13º + Mensal", "20/11/2023", true},
-        {"1ª Parc 13º + Mensal", "21/11/2023", false},
-        {"Mensal", "20/11/2023", false},
+        {"1ª Parc 13º + Mensal", "20/11/2023", false, true},
+        {"1ª Parc 13º + Mensal", "21/11/2023", false, false},
+        {"Mensal", "20/11/2023", false, false},
+        {"1ª Parc 13º + Mensal", "20/11/2023", true, false},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.kind + " " + test.installmentDate);
         BuilderFixture fixture(GetParam());
         insertPayrollTables(fixture);
         insertBlockPeople(fixture);
+        if (test.inSlots) {
+            fixture.session().runWrite([](soci::session& sql) {
+                sql << "UPDATE FOLMOVIM SET F_CV10 = '0880', F_VA10 = 1350 WHERE F_COD = '000001'";
+            });
+        }
         fixture.context.period.kind = test.kind;
         fixture.context.period.firstInstallmentDate = test.installmentDate;
         buildBlock(fixture, TVersaoeSocial::veS01_02_00, {blockRows[0]});
         const auto documents = validDocuments(fixture);
         ASSERT_EQ(documents.size(), 1u);
         const auto sent = items(documents[0]);
-        EXPECT_EQ(sent.back() == "0880 - - 1350.00", test.sent);
+        // The installment is paid once: by the rule, or by the slot that holds it.
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "0880 - - 1350.00"),
+                  test.added || test.inSlots ? 1 : 0);
         const std::string& text = fixture.context.block.rows[0].second;
-        EXPECT_EQ(text, blockRows[0].second + (test.sent ? "  (Dec.Terc: 1.350,00)" : ""));
+        EXPECT_EQ(text, blockRows[0].second + (test.added ? "  (Dec.Terc: 1.350,00)" : ""));
     }
 }
 

@@ -1,6 +1,8 @@
 #include "builders/periodic/s1200.h"
 
+#include <algorithm>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -131,7 +133,7 @@ std::optional<payroll::Record> readSource(payroll::PayrollSession& session,
     return query.first();
 }
 
-// One itensRemun; quantity and factor are sent only when not zero.
+// One itensRemun; quantity and factor are sent only when positive.
 struct Item {
     std::string code;
     esocial::Decimal quantity;
@@ -203,7 +205,11 @@ RowResult employeeItems(payroll::PayrollSession& session, const payroll::Record&
     RowResult result;
     if (isPositive(amount(row, "F_TPR"))) {
         addSlotItems(result.items, session, row, parameters);
-        if (period.kind == PayrollKind::FirstInstallment) {
+        // A month whose slots already pay the installment's rubric sends it once, as it stands.
+        const bool installmentInSlots =
+            std::any_of(result.items.begin(), result.items.end(),
+                        [&](const Item& item) { return item.code == parameters.firstInstallment; });
+        if (period.kind == PayrollKind::FirstInstallment && !installmentInSlots) {
             if (auto item = firstInstallmentItem(row, parameters, context.period)) {
                 result.firstInstallment = item->value;
                 result.items.push_back(std::move(*item));
@@ -273,7 +279,9 @@ void fillItems(esocial::TEvtRemun& event, esocial::ValueGroup& remuneration,
     for (const Item& item : items) {
         esocial::ValueGroup& group = remuneration.add("itensRemun");
         group.set("codRubr", item.code).set("ideTabRubr", item.code);
-        if (!item.quantity.isZero()) group.set("qtdRubr", item.quantity);
+        // The layout takes only positive quantities: a negative one (a payroll correction) would
+        // have the whole remuneration refused, so the item goes with its value alone.
+        if (isPositive(item.quantity)) group.set("qtdRubr", item.quantity);
         if (isPositive(item.factor) && item.factor != plainFactor) {
             group.set("fatorRubr", item.factor);
             alertOnCutFactor(event, item);
