@@ -338,14 +338,24 @@ TEST_P(S1200Test, RectifiedCompetencesCarryTheWorkersReceipt) {
     }
 }
 
-TEST_P(S1200Test, AMissingRecordIsToldAndTheOtherRowsAreBuilt) {
+TEST_P(S1200Test, RowsThatCannotBeBuiltAreToldAndTheOtherRowsAreBuilt) {
     BuilderFixture fixture(GetParam());
     insertPayrollTables(fixture);
     insertBlockPeople(fixture);
-    buildBlock(fixture, TVersaoeSocial::veS01_02_00,
-               {blockRows[0], {"000077", "PESSOA 000077"}, blockRows[1]});
-    EXPECT_EQ(fixture.prompt.messages, std::vector<std::string>{"Registro 000077 não Localizado."});
-    EXPECT_EQ(validDocuments(fixture).size(), 2u);
+    // A worker whose CPF lacks digits is refused alone.
+    insertPerson(fixture, "000088", "529.982.247", "101");
+    insertPayroll(fixture, "FOLMOVIM", "000088",
+                  {{"F_CV1", "0002"}, {"F_VA1", "10"}, {"F_TPR", "10"}});
+    buildBlock(
+        fixture, TVersaoeSocial::veS01_02_00,
+        {blockRows[0], {"000077", "PESSOA 000077"}, {"000088", "PESSOA 000088"}, blockRows[1]});
+    ASSERT_EQ(fixture.prompt.messages.size(), 2u);
+    EXPECT_EQ(fixture.prompt.messages[0], "Registro 000077 não Localizado.");
+    EXPECT_NE(fixture.prompt.messages[1].find("000088"), std::string::npos)
+        << fixture.prompt.messages[1];
+    const auto documents = validDocuments(fixture);
+    ASSERT_EQ(documents.size(), 2u);
+    EXPECT_EQ(elementText(documents[1], "matricula"), "000002");
 }
 
 TEST_P(S1200Test, AMissingProLaboreOrSelfEmployedRubricEndsTheBlock) {
