@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "builders/build_context.h"
 #include "esocial/events/eventos.h"
@@ -16,11 +18,17 @@ class BuildRefused : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A builder of a block of records stops at a record it cannot build: the message is the clerk's,
-// and the events of the records before it stay in the container to be sent.
-class BlockStopped : public std::runtime_error {
+// A builder of a block of records (S-1200) that left some of them out, each with the clerk's
+// message: the events it built stay and go, the messages are shown in order.
+class BuildIncomplete : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit BuildIncomplete(std::vector<std::string> messages)
+        : std::runtime_error(messages.empty() ? std::string() : messages.front()),
+          messages_(std::move(messages)) {}
+    const std::vector<std::string>& messages() const { return messages_; }
+
+  private:
+    std::vector<std::string> messages_;
 };
 
 // A builder turns the current record of the context into events appended to the container. It

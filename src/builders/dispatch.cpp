@@ -8,8 +8,9 @@
 #include "builders/employer_tables/employer_tables.h"
 #include "builders/health/health.h"
 #include "builders/lawsuits/lawsuits.h"
-#include "builders/periodic/s1210.h"
 #include "builders/periodic/periodic.h"
+#include "builders/periodic/s1200.h"
+#include "builders/periodic/s1210.h"
 #include "builders/workers/workers.h"
 
 namespace builders {
@@ -28,7 +29,7 @@ constexpr std::array dispatchRows{
     DispatchRow{"cbS1060", "S-1060", nullptr},
     DispatchRow{"cbS1070", "S-1070", MontarS1070},
     DispatchRow{"cbS1080", "S-1080", nullptr},
-    DispatchRow{"cbS1200", "S-1200", nullptr},
+    DispatchRow{"cbS1200", "S-1200", MontarS1200},
     DispatchRow{"cbS1202", "S-1202", nullptr},
     DispatchRow{"cbS1207", "S-1207", nullptr},
     DispatchRow{"cbS1210", "S-1210", MontarS1210},
@@ -85,8 +86,8 @@ void MontarEventos(const DispatchRow& chosen, BuildContext& context,
     if (chosen.builder == nullptr) return;
     try {
         chosen.builder(context, session, eventos);
-    } catch (const BlockStopped& stop) {
-        prompt.message(stop.what());
+    } catch (const BuildIncomplete& incomplete) {
+        for (const std::string& message : incomplete.messages()) prompt.message(message);
     } catch (const BuildRefused& refusal) {
         // Events of earlier rows of the same record go too: a record is built whole or not at all.
         eventos.Clear();

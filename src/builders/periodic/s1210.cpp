@@ -272,7 +272,7 @@ void MontarS1210(BuildContext& context, payroll::PayrollSession& session,
         const std::string workerCode = trimmed(code);
         if (!onlyWorker.empty() && workerCode != onlyWorker) continue;
         const auto payroll = readWorkerPayroll(session, context, paid, workerCode);
-        if (!payroll) throw BlockStopped("Registro " + workerCode + " não Localizado.");
+        if (!payroll) throw BuildIncomplete({"Registro " + workerCode + " não Localizado."});
         buildPayment(context, session, *payroll, paid, parameters, eventos);
     }
 }

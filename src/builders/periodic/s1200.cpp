@@ -1,0 +1,400 @@
+#include "builders/periodic/s1200.h"
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "builders/builder_alerts.h"
+#include "builders/conversions.h"
+#include "builders/header_groups.h"
+#include "builders/rubric_factor.h"
+#include "builders/worker_codes.h"
+#include "payroll/records.h"
+
+namespace builders {
+
+namespace {
+
+constexpr const char* paymentDemonstration = "001";  // ideDmDev: one demonstration per worker
+constexpr const char* lotacao = "001";
+constexpr std::int64_t cnpjInscription = 1;
+constexpr std::int64_t incomeTaxFromPayroll = 0;  // indApurIR of the S-1.x layouts
+constexpr int amountPlaces = 2;
+constexpr int factorPlaces = 4;  // E_ACR as GetFatorRubrica reads it
+// A surcharge factor of 100 is the rubric's plain value and goes unsent.
+const esocial::Decimal plainFactor(100, 0);
+constexpr int monthlySlots = 40;
+constexpr int partnerSlots = 9;
+// The accident-leave FGTS base goes with this quantity.
+const esocial::Decimal fgtsBaseQuantity(1, 1);
+const esocial::Decimal oneUnit(1, 0);
+constexpr std::size_t receiptLength = 23;
+constexpr std::size_t receiptWorkerStart = 25;
+constexpr std::size_t workerCodeLength = 6;
+
+enum class PayrollKind { Monthly, FirstInstallment, Annual };
+
+// The competence and kind of the period inputs; only the kind's first character counts.
+struct Period {
+    std::string month;  // "11"
+    std::string year;   // "2023"
+    PayrollKind kind = PayrollKind::Monthly;
+};
+
+Period periodOf(const PeriodInputs& inputs) {
+    const std::string competence = trimmed(inputs.competence);
+    if (competence.size() != 7 || competence[2] != '/') {
+        throw std::invalid_argument("Competência inválida: " + inputs.competence);
+    }
+    Period period{competence.substr(0, 2), competence.substr(3), PayrollKind::Monthly};
+    if (inputs.kind.starts_with("1")) period.kind = PayrollKind::FirstInstallment;
+    if (inputs.kind.starts_with("A")) period.kind = PayrollKind::Annual;
+    return period;
+}
+
+// The company's rubrics of the payroll parameters (FOLPARAM of the current company, also when
+// the companies are consolidated); blank when the company has none.
+struct Parameters {
+    std::string excluded;          // P_EVE38, never sent
+    std::string fgtsBase;          // P_EVE_FGTS
+    std::string firstInstallment;  // P_EVE88A
+    std::string proLabore;         // P_AVU11
+    std::string selfEmployed;      // P_AVU12
+    std::string selfEmployedInss;  // P_EVE8
+    std::string selfEmployedIrrf;  // P_EVE9
+};
+
+Parameters readParameters(payroll::PayrollSession& session, const std::string& companyCode) {
+    const auto row =
+        payroll::Query(session,
+                       "SELECT P_EVE38, P_EVE_FGTS, P_EVE88A, P_AVU11, P_AVU12, P_EVE8, P_EVE9 "
+                       "FROM FOLPARAM WHERE P_EMP = :company")
+            .bind(companyCode)
+            .first();
+    if (!row) return {};
+    return {trimmed(row->text("P_EVE38")),  trimmed(row->text("P_EVE_FGTS")),
+            trimmed(row->text("P_EVE88A")), trimmed(row->text("P_AVU11")),
+            trimmed(row->text("P_AVU12")),  trimmed(row->text("P_EVE8")),
+            trimmed(row->text("P_EVE9"))};
+}
+
+enum class RowKind { Employee, ProLabore, SelfEmployed };
+
+RowKind kindOfRow(std::string_view text) {
+    if (text.starts_with("[P]")) return RowKind::ProLabore;
+    if (text.starts_with("[A]")) return RowKind::SelfEmployed;
+    return RowKind::Employee;
+}
+
+// The payroll row of a grid row: its table and columns, joined with the worker, the active
+// companies and the worker's role, for the competence (and the one worker of the run).
+struct Source {
+    std::string_view table;
+    std::string_view prefix;  // of the company, year, month and code columns: "F_", "P_", "A_"
+};
+
+Source sourceOf(RowKind kind, PayrollKind payroll) {
+    switch (kind) {
+        case RowKind::ProLabore:
+            return {"FOLPROLA", "P_"};
+        case RowKind::SelfEmployed:
+            return {"FOLAUTONOMO", "A_"};
+        case RowKind::Employee:
+            break;
+    }
+    return {payroll == PayrollKind::Annual ? "FOLDECIM" : "FOLMOVIM", "F_"};
+}
+
+std::optional<payroll::Record> readSource(payroll::PayrollSession& session,
+                                          const BuildContext& context, const Period& period,
+                                          RowKind kind, const std::string& code) {
+    const Source source = sourceOf(kind, period.kind);
+    const std::string prefix(source.prefix);
+    const std::string table(source.table);
+    // The role joins only to find the worker: its own columns (F_ESPECIAL among them) are not read.
+    std::string sql =
+        "SELECT " + table + ".*, FP_COD, FP_CIC, FP_CAT, FP_DT1, FP_DT2, FP_F30, FP_F31 FROM " +
+        table + " INNER JOIN FOLFUNCI ON FP_COD = " + prefix +
+        "COD INNER JOIN CTBEMPR2 ON E_CO = " + prefix +
+        "EMP INNER JOIN FOLFUNCA ON F_CO = FP_FUN WHERE E_ATIVA2 = :active AND " + prefix +
+        "ANO = :year AND " + prefix + "MES = :month AND " + prefix + "COD = :code";
+    const bool annual = kind == RowKind::Employee && period.kind == PayrollKind::Annual;
+    const std::string onlyWorker = trimmed(context.period.onlyWorker);
+    const bool limited = kind == RowKind::Employee && !annual && !onlyWorker.empty();
+    if (limited) sql += " AND " + prefix + "COD = :only";
+    if (!context.consolidated()) sql += " AND " + prefix + "EMP = :company";
+
+    payroll::Query query(session, sql);
+    query.bind("S").bind(period.year).bind(annual ? "13" : period.month).bind(code);
+    if (limited) query.bind(onlyWorker);
+    if (!context.consolidated()) query.bind(context.companyCode);
+    return query.first();
+}
+
+// One itensRemun; quantity and factor are sent only when positive.
+struct Item {
+    std::string code;
+    esocial::Decimal quantity;
+    esocial::Decimal value;
+    esocial::Decimal factor;
+};
+
+esocial::Decimal amount(const payroll::Record& record, std::string_view column) {
+    return decimalOfColumn(record.text(column), amountPlaces);
+}
+
+bool isPositive(const esocial::Decimal& number) { return number.units() > 0; }
+
+// The slots of a monthly (or 13th) payroll row, less the excluded rubric and the rubrics kept
+// out of S-1200.
+void addSlotItems(std::vector<Item>& items, payroll::PayrollSession& session,
+                  const payroll::Record& row, const Parameters& parameters) {
+    for (int slot = 1; slot <= monthlySlots; ++slot) {
+        const std::string number = std::to_string(slot);
+        const std::string code = trimmed(row.text("F_CV" + number));
+        const esocial::Decimal value = amount(row, "F_VA" + number);
+        if (code.empty() || code == parameters.excluded || !isPositive(value)) continue;
+        const esocial::Decimal factor = GetFatorRubrica(session, code, "S-1200");
+        if (factor.units() < 0) continue;
+        items.push_back({code, amount(row, "F_CH" + number), value,
+                         factor == plainFactor ? esocial::Decimal() : factor});
+    }
+}
+
+// "#,##0.00" as the grid shows amounts: "1.350,00".
+std::string shownAmount(const esocial::Decimal& value) {
+    const std::string text = value.withPlaces(amountPlaces).toText();
+    const bool negative = text.starts_with('-');
+    const std::string digits = text.substr(negative ? 1 : 0, text.size() - (negative ? 4 : 3));
+    std::string grouped;
+    for (std::size_t index = 0; index < digits.size(); ++index) {
+        if (index > 0 && (digits.size() - index) % 3 == 0) grouped += '.';
+        grouped += digits[index];
+    }
+    return (negative ? "-" : "") + grouped + "," + text.substr(text.size() - 2);
+}
+
+// The 13th salary's first installment paid with the month: FP_DT2 less FP_F31 and FP_F30, for
+// the worker whose FP_DT1 is the installment's date.
+std::optional<Item> firstInstallmentItem(const payroll::Record& row, const Parameters& parameters,
+                                         const PeriodInputs& inputs) {
+    if (parameters.firstInstallment.empty() || trimmed(inputs.firstInstallmentDate).empty()) {
+        return std::nullopt;
+    }
+    const esocial::Decimal value(amount(row, "FP_DT2").units() - amount(row, "FP_F31").units() -
+                                     amount(row, "FP_F30").units(),
+                                 amountPlaces);
+    if (!isPositive(value)) return std::nullopt;
+    if (row.text("FP_DT1").empty() ||
+        dateOfColumn(row.text("FP_DT1")) != gridDate(trimmed(inputs.firstInstallmentDate))) {
+        return std::nullopt;
+    }
+    return Item{parameters.firstInstallment, {}, value, {}};
+}
+
+struct RowResult {
+    std::vector<Item> items;
+    std::optional<esocial::Decimal> firstInstallment;  // shown in the grid's text
+};
+
+RowResult employeeItems(payroll::PayrollSession& session, const payroll::Record& row,
+                        const Parameters& parameters, const BuildContext& context,
+                        const Period& period) {
+    RowResult result;
+    if (isPositive(amount(row, "F_TPR"))) {
+        addSlotItems(result.items, session, row, parameters);
+        // A month whose slots already pay the installment's rubric sends it once, as it stands.
+        const bool installmentInSlots =
+            std::any_of(result.items.begin(), result.items.end(),
+                        [&](const Item& item) { return item.code == parameters.firstInstallment; });
+        if (period.kind == PayrollKind::FirstInstallment && !installmentInSlots) {
+            if (auto item = firstInstallmentItem(row, parameters, context.period)) {
+                result.firstInstallment = item->value;
+                result.items.push_back(std::move(*item));
+            }
+        }
+    } else if (const esocial::Decimal fgtsBase = amount(row, "F_BFG"); isPositive(fgtsBase)) {
+        // A worker on accident leave earns nothing but keeps the FGTS deposit on this base.
+        result.items.push_back({parameters.fgtsBase, fgtsBaseQuantity, fgtsBase, {}});
+    }
+    return result;
+}
+
+std::vector<Item> proLaboreItems(const payroll::Record& row, const Parameters& parameters) {
+    std::vector<Item> items{{parameters.proLabore, oneUnit, amount(row, "P_TPR"), {}}};
+    for (int slot = 1; slot <= partnerSlots; ++slot) {
+        const std::string number = std::to_string(slot);
+        const std::string code = trimmed(row.text("P_CV" + number));
+        const esocial::Decimal value = amount(row, "P_VA" + number);
+        if (!code.empty() && isPositive(value)) items.push_back({code, oneUnit, value, {}});
+    }
+    return items;
+}
+
+std::vector<Item> selfEmployedItems(const payroll::Record& row, const Parameters& parameters) {
+    std::vector<Item> items{{parameters.selfEmployed, oneUnit, amount(row, "A_VLR"), {}}};
+    if (const auto inss = amount(row, "A_INSS"); isPositive(inss)) {
+        items.push_back({parameters.selfEmployedInss, oneUnit, inss, {}});
+    }
+    if (const auto irrf = amount(row, "A_IRRF"); isPositive(irrf)) {
+        items.push_back({parameters.selfEmployedIrrf, oneUnit, irrf, {}});
+    }
+    return items;
+}
+
+// The receipt listed for the worker in the lists of the competence; empty when none.
+struct Rectification {
+    bool rectifies = false;
+    std::string receipt;
+};
+
+Rectification rectificationOf(const RectificationLists& lists, const std::string& competence,
+                              const std::string& workerCode) {
+    for (const RectifiedCompetence& list : lists) {
+        if (list.competence != competence) continue;
+        for (const std::string& line : list.lines) {
+            if (trimmed(characterRange(line, receiptWorkerStart, workerCodeLength)) ==
+                trimmed(workerCode)) {
+                return {true, trimmed(characterRange(line, 1, receiptLength))};
+            }
+        }
+        return {true, {}};
+    }
+    return {};
+}
+
+// Digits beyond the layout's two places of fatorRubr are lost in the document: the clerk is told
+// before sending.
+void alertOnCutFactor(esocial::TEvtRemun& event, const Item& item) {
+    if (item.factor.withPlaces(factorPlaces) == item.factor.withPlaces(amountPlaces)) return;
+    addBuilderAlert(event, "fatorRubr",
+                    "Rubrica " + item.code + ": fator " + item.factor.toText() +
+                        " enviado com duas casas decimais (" +
+                        item.factor.withPlaces(amountPlaces).toText() + ").");
+}
+
+void fillItems(esocial::TEvtRemun& event, esocial::ValueGroup& remuneration,
+               const std::vector<Item>& items, esocial::TVersaoeSocial version) {
+    for (const Item& item : items) {
+        esocial::ValueGroup& group = remuneration.add("itensRemun");
+        group.set("codRubr", item.code).set("ideTabRubr", item.code);
+        // The layout takes only positive quantities: a negative one (a payroll correction) would
+        // have the whole remuneration refused, so the item goes with its value alone.
+        if (isPositive(item.quantity)) group.set("qtdRubr", item.quantity);
+        if (isPositive(item.factor) && item.factor != plainFactor) {
+            group.set("fatorRubr", item.factor);
+            alertOnCutFactor(event, item);
+        }
+        group.set("vrRubr", item.value);
+        if (esocial::isSLayout(version)) group.set("indApurIR", incomeTaxFromPayroll);
+    }
+}
+
+// Exposure grades of special retirement (F_ESPECIAL 1 to 4); other values send no group.
+bool isExposureGrade(std::int64_t grade) { return grade >= 1 && grade <= 4; }
+
+void addEvent(esocial::TEventos& eventos, const BuildContext& context, const Period& period,
+              const Rectification& rectification, const payroll::Record& row, RowKind kind,
+              const std::vector<Item>& items) {
+    // What can refuse the row or end the run is read before the event is added.
+    const std::string cpf = workerCpf(row.text("FP_CIC"), row.text("FP_COD"));
+    const std::int64_t category = wholeNumber(trimmed(row.text("FP_CAT")));
+
+    auto& event = eventos.Periodicos.S1200.Add();
+    fillHeader(event, context);
+    event.ideEvento.indRetif = rectification.rectifies ? esocial::TpIndRetif::ireRetificacao
+                                                       : esocial::TpIndRetif::ireOriginal;
+    event.ideEvento.nrRecibo = rectification.receipt;
+    const bool annual = period.kind == PayrollKind::Annual;
+    event.ideEvento.indApuracao =
+        annual ? esocial::TpIndApuracao::iapuAnual : esocial::TpIndApuracao::iapuMensal;
+    event.ideEvento.perApur = annual ? period.year : period.year + "-" + period.month;
+
+    esocial::ValueGroup& body = event.body();
+    body.set("ideTrabalhador/cpfTrab", cpf);
+    esocial::ValueGroup& demonstration = body.add("dmDev");
+    demonstration.set("ideDmDev", paymentDemonstration).set("codCateg", category);
+    esocial::ValueGroup& estabLot = demonstration.add("infoPerApur/ideEstabLot");
+    estabLot.set("tpInsc", cnpjInscription)
+        .set("nrInsc", context.employerNumber)
+        .set("codLotacao", lotacao);
+    esocial::ValueGroup& remuneration = estabLot.add("remunPerApur");
+    if (kind == RowKind::Employee) remuneration.set("matricula", row.text("FP_COD"));
+    fillItems(event, remuneration, items, context.version);
+    if (kind == RowKind::Employee) {
+        const std::int64_t grade = zeroPrefixedInteger(trimmed(row.text("F_ESPECIAL")));
+        if (isExposureGrade(grade)) remuneration.set("infoAgNocivo/grauExp", grade);
+    }
+}
+
+}  // namespace
+
+const RectificationLists& installedRectifications() {
+    static const RectificationLists lists{{"02/2022", {}}, {"03/2022", {}}};
+    return lists;
+}
+
+void MontarS1200(BuildContext& context, payroll::PayrollSession& session,
+                 esocial::TEventos& eventos) {
+    buildRemunerations(context, session, eventos, installedRectifications());
+}
+
+void buildRemunerations(BuildContext& context, payroll::PayrollSession& session,
+                        esocial::TEventos& eventos, const RectificationLists& rectifications) {
+    const Period period = periodOf(context.period);
+    const Parameters parameters = readParameters(session, context.companyCode);
+    const std::string onlyWorker = trimmed(context.block.onlyWorker);
+    std::vector<std::string> notices;
+
+    for (auto& [key, text] : context.block.rows) {
+        const std::string code = trimmed(key);
+        if (!onlyWorker.empty() && code != onlyWorker) continue;
+        const RowKind kind = kindOfRow(text);
+        if (kind == RowKind::ProLabore && parameters.proLabore.empty()) {
+            notices.push_back(
+                "Provento para Prolabore não definido no cadastro de Parâmetros da "
+                "Folha de Pagamento");
+            break;
+        }
+        if (kind == RowKind::SelfEmployed && parameters.selfEmployed.empty()) {
+            notices.push_back(
+                "Provento para Autônomo não definido no cadastro de Parâmetros da "
+                "Folha de Pagamento");
+            break;
+        }
+        const auto row = readSource(session, context, period, kind, code);
+        if (!row) {
+            notices.push_back("Registro " + code + " não Localizado.");
+            continue;
+        }
+        RowResult result;
+        switch (kind) {
+            case RowKind::Employee:
+                result = employeeItems(session, *row, parameters, context, period);
+                break;
+            case RowKind::ProLabore:
+                result.items = proLaboreItems(*row, parameters);
+                break;
+            case RowKind::SelfEmployed:
+                result.items = selfEmployedItems(*row, parameters);
+                break;
+        }
+        try {
+            addEvent(eventos, context, period,
+                     rectificationOf(rectifications, trimmed(context.period.competence), code),
+                     *row, kind, result.items);
+        } catch (const BuildRefused& refusal) {
+            notices.push_back(refusal.what());
+            continue;
+        }
+        if (result.firstInstallment) {
+            text += "  (Dec.Terc: " + shownAmount(*result.firstInstallment) + ")";
+        }
+    }
+    if (!notices.empty()) throw BuildIncomplete(std::move(notices));
+}
+
+}  // namespace builders
