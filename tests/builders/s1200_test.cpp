@@ -130,23 +130,10 @@ void buildBlock(BuilderFixture& fixture, TVersaoeSocial version,
                             fixture.component().Eventos(), fixture.prompt);
 }
 
-// The contents of every element of that name, in order.
-std::vector<std::string> elements(const std::string& document, const std::string& name) {
-    std::vector<std::string> found;
-    const std::string open = "<" + name + ">";
-    const std::string close = "</" + name + ">";
-    for (auto start = document.find(open); start != std::string::npos;
-         start = document.find(open, start + 1)) {
-        const auto from = start + open.size();
-        found.push_back(document.substr(from, document.find(close, from) - from));
-    }
-    return found;
-}
-
 // Each itensRemun as "code qtd factor value", "-" for what is not sent.
 std::vector<std::string> items(const std::string& document) {
     std::vector<std::string> shown;
-    for (const std::string& item : elements(document, "itensRemun")) {
+    for (const std::string& item : test_support::elementTexts(document, "itensRemun")) {
         const auto part = [&](const char* name) {
             const std::string text = elementText(item, name);
             return text == "(ausente)" ? std::string("-") : text;
@@ -183,7 +170,7 @@ TEST_P(S1200Test, EveryKindOfRowBecomesAValidSignedEventInEveryLayout) {
             EXPECT_EQ(elementText(document, "perApur"), "2023-11");
             EXPECT_EQ(elementText(document, "indRetif"), "1");
             EXPECT_EQ(elementText(document, "codLotacao"), "001");
-            EXPECT_EQ(elements(document, "indApurIR").size(),
+            EXPECT_EQ(test_support::elementTexts(document, "indApurIR").size(),
                       esocial::isSLayout(version) ? items(document).size() : 0u);
         }
         EXPECT_EQ(elementText(documents[0], "cpfTrab"), "52998224725");

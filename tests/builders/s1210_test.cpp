@@ -83,19 +83,6 @@ std::vector<std::string> validDocuments(BuilderFixture& fixture, TVersaoeSocial 
     return documents;
 }
 
-// The contents of every element of that name, in order.
-std::vector<std::string> elements(const std::string& document, const std::string& name) {
-    std::vector<std::string> found;
-    const std::string open = "<" + name + ">";
-    const std::string close = "</" + name + ">";
-    for (auto start = document.find(open); start != std::string::npos;
-         start = document.find(open, start + 1)) {
-        const auto from = start + open.size();
-        found.push_back(document.substr(from, document.find(close, from) - from));
-    }
-    return found;
-}
-
 std::vector<TVersaoeSocial> layoutsWithPayments() {
     std::vector<TVersaoeSocial> versions;
     for (const auto version : test_support::versionsWithSchema(esocial::TTipoEvento::teS1210)) {
@@ -169,18 +156,22 @@ TEST_P(S1210Test, BlockOfWorkersGivesOneValidSignedPaymentEachInEveryLayout) {
                   complement ? "11222333000181" : "(ausente)");
         EXPECT_EQ(elementText(documents[0], "regANS"), complement ? "123456" : "(ausente)");
         EXPECT_EQ(elementText(documents[0], "vlrSaudeTit"), complement ? "150.00" : "(ausente)");
-        EXPECT_EQ(elements(documents[0], "planSaude").size(), complement ? 1U : 0U);
+        EXPECT_EQ(test_support::elementTexts(documents[0], "planSaude").size(),
+                  complement ? 1U : 0U);
         // Two beneficiaries: a dependant and a deduction each.
-        EXPECT_EQ(elements(documents[2], "infoDep").size(), complement ? 2U : 0U);
-        EXPECT_EQ(elements(documents[2], "infoIRCR").size(), complement ? 2U : 0U);
-        EXPECT_EQ(elements(documents[2], "penAlim").size(), complement ? 2U : 0U);
+        EXPECT_EQ(test_support::elementTexts(documents[2], "infoDep").size(), complement ? 2U : 0U);
+        EXPECT_EQ(test_support::elementTexts(documents[2], "infoIRCR").size(),
+                  complement ? 2U : 0U);
+        EXPECT_EQ(test_support::elementTexts(documents[2], "penAlim").size(), complement ? 2U : 0U);
         const std::string first = test_support::representativeWorker(11).cpf;
         const std::string second = test_support::representativeWorker(12).cpf;
         using Texts = std::vector<std::string>;
         const Texts alimonyCpfs{first, second, first, second};
         const Texts deductions{"300.00", "300.00"};
-        EXPECT_EQ(elements(documents[2], "cpfDep"), complement ? alimonyCpfs : Texts());
-        EXPECT_EQ(elements(documents[2], "vlrDedPenAlim"), complement ? deductions : Texts());
+        EXPECT_EQ(test_support::elementTexts(documents[2], "cpfDep"),
+                  complement ? alimonyCpfs : Texts());
+        EXPECT_EQ(test_support::elementTexts(documents[2], "vlrDedPenAlim"),
+                  complement ? deductions : Texts());
         // Without alimony nor health plan the complement has nothing to say.
         EXPECT_EQ(elementText(documents[1], "infoIRComplem"), "(ausente)");
     }
@@ -311,8 +302,8 @@ TEST_P(S1210Test, ThirteenthSalaryIsPaidOnceInTheYearOfItsPaymentDate) {
             ASSERT_EQ(documents.size(), 1U);
             // The layouts take the payments of a month, also of the 13th salary's payroll.
             EXPECT_EQ(elementText(documents[0], "perApur"), "2023-05");
-            EXPECT_EQ(elements(documents[0], "perRef"), example.perRef);
-            EXPECT_EQ(elements(documents[0], "vrLiq"), example.vrLiq);
+            EXPECT_EQ(test_support::elementTexts(documents[0], "perRef"), example.perRef);
+            EXPECT_EQ(test_support::elementTexts(documents[0], "vrLiq"), example.vrLiq);
         }
     }
 }
@@ -339,7 +330,8 @@ TEST_P(S1210Test, AnnualPayrollDeductsTheAlimonyOfThe13thNotOfTheMonth) {
 
     const auto documents = validDocuments(fixture, TVersaoeSocial::veS01_03_00);
     ASSERT_EQ(documents.size(), 1U);
-    EXPECT_EQ(elements(documents[0], "vlrDedPenAlim"), std::vector<std::string>{"400.00"});
+    EXPECT_EQ(test_support::elementTexts(documents[0], "vlrDedPenAlim"),
+              std::vector<std::string>{"400.00"});
     EXPECT_EQ(elementText(documents[0], "tpRend"), "12");
     EXPECT_EQ(elementText(documents[0], "cpfDep"), test_support::representativeWorker(5).cpf);
 }

@@ -41,19 +41,6 @@ void insertTermination(BuilderFixture& fixture, const std::string& worker, Payro
     fixture.insert("FOLRESCI", row);
 }
 
-// The contents of every element of that name, in order.
-std::vector<std::string> elements(const std::string& document, const std::string& name) {
-    std::vector<std::string> found;
-    const std::string open = "<" + name + ">";
-    const std::string close = "</" + name + ">";
-    for (auto start = document.find(open); start != std::string::npos;
-         start = document.find(open, start + 1)) {
-        const auto from = start + open.size();
-        found.push_back(document.substr(from, document.find(close, from) - from));
-    }
-    return found;
-}
-
 TEST_P(S2299Test, TheItemsGridTakesEachItemFromItsColumnWithTheRubricsFactor) {
     BuilderFixture fixture(GetParam());
     insertTerminationTables(fixture);
@@ -125,8 +112,9 @@ TEST_P(S2299Test, OnlyItemsTotallingMoreThanOneRealSendTheSeverancePay) {
         ASSERT_EQ(documents.size(), 1u);
         EXPECT_TRUE(documents[0].valid) << documents[0].message;
         const std::string& document = documents[0].signedDocument;
-        EXPECT_EQ(elements(document, "verbasResc").size(), c.sentRubrics > 0 ? 1u : 0u);
-        EXPECT_EQ(elements(document, "detVerbas").size(), c.sentRubrics);
+        EXPECT_EQ(test_support::elementTexts(document, "verbasResc").size(),
+                  c.sentRubrics > 0 ? 1u : 0u);
+        EXPECT_EQ(test_support::elementTexts(document, "detVerbas").size(), c.sentRubrics);
     }
 }
 
@@ -159,7 +147,7 @@ TEST_P(S2299Test, EachSentItemIsARubricWithItsQuantityFactorAndValue) {
         EXPECT_EQ(elementText(document, "grauExp"), "2");
 
         // The rubric not sent in S-2299 and the item without value are left out.
-        const auto rubrics = elements(document, "detVerbas");
+        const auto rubrics = test_support::elementTexts(document, "detVerbas");
         ASSERT_EQ(rubrics.size(), 3u);
         const bool twoLayout = !esocial::isSLayout(version);
         struct Expected {

@@ -61,4 +61,16 @@ std::string elementText(const std::string& document, std::string_view element) {
     return document.substr(from, document.find('<', from) - from);
 }
 
+std::vector<std::string> elementTexts(const std::string& document, std::string_view element) {
+    std::vector<std::string> found;
+    const std::string open = "<" + std::string(element) + ">";
+    const std::string close = "</" + std::string(element) + ">";
+    for (auto start = document.find(open); start != std::string::npos;
+         start = document.find(open, start + 1)) {
+        const auto from = start + open.size();
+        found.push_back(document.substr(from, document.find(close, from) - from));
+    }
+    return found;
+}
+
 }  // namespace test_support

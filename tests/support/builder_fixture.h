@@ -61,5 +61,7 @@ std::string valueText(const esocial::FieldValue& value);
 
 // The text of the first element of that name in a document ("" when empty), or "(ausente)".
 std::string elementText(const std::string& document, std::string_view element);
+// The contents of every element of that name, in order.
+std::vector<std::string> elementTexts(const std::string& document, std::string_view element);
 
 }  // namespace test_support
