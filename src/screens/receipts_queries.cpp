@@ -185,9 +185,15 @@ std::vector<std::string> blockWorkers(payroll::PayrollSession& session, const Ro
                                       const std::string& singleWorker) {
     if (auto workers = payrollWorkers(session, batch, inputs, singleWorker); !workers.empty())
         return workers;
-    if (auto partners = otherWorkers(session, batch, inputs, "FOLPROLA", "P_"); !partners.empty())
-        return partners;
-    return otherWorkers(session, batch, inputs, "FOLAUTONOMO", "A_");
+    // The block after the payroll's holds the partners and then the self-employed, as the list
+    // adds them; a code in both tables is one row of the list, so it counts once.
+    std::vector<std::string> others = otherWorkers(session, batch, inputs, "FOLPROLA", "P_");
+    for (std::string& selfEmployed : otherWorkers(session, batch, inputs, "FOLAUTONOMO", "A_")) {
+        if (std::find(others.begin(), others.end(), selfEmployed) == others.end()) {
+            others.push_back(std::move(selfEmployed));
+        }
+    }
+    return others;
 }
 
 void recordEventReceipt(payroll::PayrollSession& session, const SentBatches& batches,

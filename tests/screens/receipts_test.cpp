@@ -560,7 +560,7 @@ TEST_P(BlockReceiptsTest, RecordingKeepsEachWorkersReceiptAndTheLastOneInTheLog)
                                                           "000104 " + events[2].recibo.nrRecibo}));
 }
 
-TEST_P(BlockReceiptsTest, TheWorkersOfABlockComeFromTheFirstSourceThatHasAny) {
+TEST_P(BlockReceiptsTest, TheWorkersOfABlockComeFromThePayrollOrElseFromPartnersAndSelfEmployed) {
     fixture->insert("FOLDECIM", {{"F_EMP", "001"},
                                  {"F_COD", "000103"},
                                  {"F_ANO", "2024"},
@@ -572,6 +572,13 @@ TEST_P(BlockReceiptsTest, TheWorkersOfABlockComeFromTheFirstSourceThatHasAny) {
         fixture->insert("FOLFUNCI", {{"FP_EMP", "001"}, {"FP_COD", partner}, {"FP_NOM", "SOCIO"}});
         fixture->insert("FOLPROLA",
                         {{"P_EMP", "001"}, {"P_COD", partner}, {"P_ANO", "2024"}, {"P_MES", "03"}});
+    }
+    // A self-employed worker after the partners, and a partner also paid as self-employed.
+    fixture->insert("FOLFUNCI", {{"FP_EMP", "001"}, {"FP_COD", "000203"}, {"FP_NOM", "AUTONOMO"}});
+    for (const char* selfEmployed : {"000202", "000203"}) {
+        fixture->insert(
+            "FOLAUTONOMO",
+            {{"A_EMP", "001"}, {"A_COD", selfEmployed}, {"A_ANO", "2024"}, {"A_MES", "03"}});
     }
     struct Case {
         const char* status;
@@ -585,7 +592,7 @@ TEST_P(BlockReceiptsTest, TheWorkersOfABlockComeFromTheFirstSourceThatHasAny) {
         {"0", "000103", "000105", "", {"000103", "000104", "000105"}},
         {"M", "000101", "000104", "000103", {"000103"}},
         {"A", "000101", "000105", "", {"000103"}},
-        {"M", "000201", "000202", "", {"000201", "000202"}},
+        {"M", "000201", "000203", "", {"000201", "000202", "000203"}},
     };
     for (const Case& block : cases) {
         SCOPED_TRACE(std::string(block.status) + " " + block.first + " " + block.singleWorker);
