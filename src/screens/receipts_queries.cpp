@@ -7,6 +7,7 @@
 
 #include "builders/conversions.h"
 #include "payroll/records.h"
+#include "screens/block_plan.h"
 #include "screens/receipts.h"
 
 namespace screens {
@@ -34,10 +35,11 @@ std::optional<std::tm> shownDateValue(const std::string& text) {
 bool consolidated(const ReceiptInputs& inputs) { return inputs.consolidationFlag == "S"; }
 
 // The payroll rows of the block's competence, paid or on accident leave, as the remuneration
-// list took them.
+// list took them: those of the block's code range, or with wholeCompetence all of them.
 std::vector<std::string> payrollWorkers(payroll::PayrollSession& session, const Row& batch,
                                         const ReceiptInputs& inputs,
-                                        const std::string& singleWorker) {
+                                        const std::string& singleWorker,
+                                        bool wholeCompetence = false) {
     const bool annual = batch[SentBatches::Mark] == "A";
     const bool oneWorker = !annual && !builders::trimmed(singleWorker).empty();
     payroll::Query query(
@@ -47,15 +49,15 @@ std::vector<std::string> payrollWorkers(payroll::PayrollSession& session, const 
                      " INNER JOIN FOLCONDI ON C_CO = F_CON"
                      " WHERE F_ANO = :year AND F_MES = :month"
                      " AND E_ATIVA2 = 'S' AND F_DDE IS NULL"
-                     " AND (F_TPR > 0 OR C_ACIDENTE = 'S')"
-                     " AND F_COD >= :first AND F_COD <= :last" +
+                     " AND (F_TPR > 0 OR C_ACIDENTE = 'S')" +
+                     (wholeCompetence ? "" : " AND F_COD >= :first AND F_COD <= :last") +
                      (oneWorker ? " AND F_COD = :worker" : "") +
                      (consolidated(inputs) ? "" : " AND F_EMP = :company") + " ORDER BY F_COD");
     const std::string& competence = batch[SentBatches::Key];
-    query.bind(competence.substr(0, 4))
-        .bind(annual ? std::string("13") : competence.substr(4, 2))
-        .bind(batch[SentBatches::FirstCode])
-        .bind(batch[SentBatches::LastCode]);
+    query.bind(competence.substr(0, 4)).bind(annual ? std::string("13") : competence.substr(4, 2));
+    if (!wholeCompetence) {
+        query.bind(batch[SentBatches::FirstCode]).bind(batch[SentBatches::LastCode]);
+    }
     if (oneWorker) query.bind(builders::trimmed(singleWorker));
     if (!consolidated(inputs)) query.bind(inputs.companyCode);
     std::vector<std::string> workers;
@@ -180,11 +182,29 @@ const ReceiptMarking* receiptMarking(std::string_view event) {
     return found == receiptMarkings.end() ? nullptr : &*found;
 }
 
+// Whether the block is the one the list adds after the payroll's blocks for the partners and the
+// self-employed: its number (the first characters of the row's text, " 2) 000006 a 000009") is
+// beyond the payroll's blocks. Their codes may lie inside a payroll block's range, so the range
+// alone cannot tell.
+bool partnersBlock(payroll::PayrollSession& session, const Row& batch,
+                   const ReceiptInputs& inputs) {
+    const std::string number = builders::trimmed(batch[SentBatches::Text].substr(0, 2));
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    const std::size_t payrollRows = payrollWorkers(session, batch, inputs, "", true).size();
+    const std::size_t payrollBlocks =
+        (payrollRows + BlockPlan::blockSize - 1) / BlockPlan::blockSize;
+    return static_cast<std::size_t>(std::stoi(number)) > payrollBlocks;
+}
+
 std::vector<std::string> blockWorkers(payroll::PayrollSession& session, const Row& batch,
                                       const ReceiptInputs& inputs,
                                       const std::string& singleWorker) {
-    if (auto workers = payrollWorkers(session, batch, inputs, singleWorker); !workers.empty())
-        return workers;
+    if (!partnersBlock(session, batch, inputs)) {
+        if (auto workers = payrollWorkers(session, batch, inputs, singleWorker); !workers.empty())
+            return workers;
+    }
     // The block after the payroll's holds the partners and then the self-employed, as the list
     // adds them; a code in both tables is one row of the list, so it counts once.
     std::vector<std::string> others = otherWorkers(session, batch, inputs, "FOLPROLA", "P_");

@@ -570,6 +570,9 @@ TEST_P(BlockReceiptsTest, TheWorkersOfABlockComeFromThePayrollOrElseFromPartners
                                  {"F_CON", "01"}});
     for (const char* partner : {"000201", "000202"}) {
         fixture->insert("FOLFUNCI", {{"FP_EMP", "001"}, {"FP_COD", partner}, {"FP_NOM", "SOCIO"}});
+    }
+    // A partner whose code lies among the payroll's, unpaid in the payroll itself.
+    for (const char* partner : {"000102", "000201", "000202"}) {
         fixture->insert("FOLPROLA",
                         {{"P_EMP", "001"}, {"P_COD", partner}, {"P_ANO", "2024"}, {"P_MES", "03"}});
     }
@@ -586,6 +589,7 @@ TEST_P(BlockReceiptsTest, TheWorkersOfABlockComeFromThePayrollOrElseFromPartners
         const char* last;
         std::string singleWorker;
         std::vector<std::string> workers;
+        const char* text = "";  // the block's description in the browser, " 2) first a last"
     };
     const std::vector<Case> cases{
         {"M", "000101", "000104", "", {"000101", "000103", "000104"}},
@@ -593,12 +597,22 @@ TEST_P(BlockReceiptsTest, TheWorkersOfABlockComeFromThePayrollOrElseFromPartners
         {"M", "000101", "000104", "000103", {"000103"}},
         {"A", "000101", "000105", "", {"000103"}},
         {"M", "000201", "000203", "", {"000201", "000202", "000203"}},
+        // The payroll fills one block: a second one holds the partners and the self-employed,
+        // whatever payroll workers share its code range.
+        {"M",
+         "000102",
+         "000203",
+         "",
+         {"000102", "000201", "000202", "000203"},
+         " 2) 000102 a 000203"},
+        {"M", "000101", "000104", "", {"000101", "000103", "000104"}, " 1) 000101 a 000104"},
     };
     for (const Case& block : cases) {
         SCOPED_TRACE(std::string(block.status) + " " + block.first + " " + block.singleWorker);
         SentBatches::Row row(SentBatches::cellCount);
         row[SentBatches::Key] = "202403";
         row[SentBatches::Mark] = block.status;
+        row[SentBatches::Text] = block.text;
         row[SentBatches::FirstCode] = block.first;
         row[SentBatches::LastCode] = block.last;
         EXPECT_EQ(
