@@ -16,6 +16,7 @@
 #include "cli/options.h"
 #include "cli/screen_command.h"
 #include "esocial/events/event_files.h"
+#include "screens/event_choice.h"
 #include "shell/application.h"
 
 namespace cli {
@@ -94,6 +95,14 @@ int runBuildCommand(const std::vector<std::string>& arguments, const CommandCont
     esocial::TeSocialComponent& component = application.component();
     builders::BuildContext buildContext = application.buildContext();
     buildContext.period = period;
+    // S-1200 and S-1210 build a block of workers at once: the records given are block 1.
+    if (screens::sentInBlocks(chosen.event)) {
+        buildContext.block.number = 1;
+        for (const GridRecord& record : records) {
+            buildContext.block.rows.emplace_back(record.key, record.text);
+        }
+        records = {GridRecord{"bloco 1", ""}};
+    }
 
     PrintingPrompt prompt;
     std::map<esocial::TTipoEvento, std::size_t> positions;

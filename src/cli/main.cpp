@@ -74,7 +74,8 @@ constexpr Command commands[] = {
      "      como a lista de pendentes as escreve), assina, valida e grava cada um em --saida;\n"
      "      uma linha por evento: Id, arquivo e resultado da validação, e antes os alertas de\n"
      "      valores cortados; S-1280, S-1295, S-1298 e S-1299 dispensam --registro e montam a\n"
-     "      --competencia"},
+     "      --competencia; no S-1200 e no S-1210 os registros formam um bloco (--texto \"[P] NOME\"\n"
+     "      para sócios, \"[A] NOME\" para autônomos)"},
     {"documento", cli::runDocumentCommand,
      "documento <arquivo.xml> [--versao veS01_02_00] [--schemas PASTA] [--certificado A1.pfx\n"
      "      --senha-arquivo ARQUIVO|-] [--saida PASTA] [--regerar]\n"
