@@ -62,14 +62,6 @@ std::string accidentText(const std::string& shownDate) {
     return shownDate + " - " + test_support::representativeWorker(0).name;
 }
 
-std::vector<TVersaoeSocial> sLayoutsWithSchema(esocial::TTipoEvento kind) {
-    std::vector<TVersaoeSocial> versions;
-    for (const auto version : test_support::versionsWithSchema(kind)) {
-        if (esocial::isSLayout(version)) versions.push_back(version);
-    }
-    return versions;
-}
-
 TEST_P(HealthEventsTest, TheAccidentOfTheRowsDateIsCommunicatedInEveryLayoutThatHasTheEvent) {
     struct Case {
         const char* text;
@@ -97,7 +89,7 @@ TEST_P(HealthEventsTest, TheAccidentOfTheRowsDateIsCommunicatedInEveryLayoutThat
                                            {"A_OBI", "2024-08-25"},
                                            {"A_TRA", "08:00"},
                                            {"A_ULT_CAT", " 1.1.0000000000000012345 "}}));
-    for (const auto version : sLayoutsWithSchema(esocial::TTipoEvento::teS2210)) {
+    for (const auto version : test_support::sLayoutsWithSchema(esocial::TTipoEvento::teS2210)) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(esocial::versionName(version)) + " " + c.text);
             fixture.build("S-2210", "000001", version, accidentText(c.text));

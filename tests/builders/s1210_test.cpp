@@ -83,14 +83,6 @@ std::vector<std::string> validDocuments(BuilderFixture& fixture, TVersaoeSocial 
     return documents;
 }
 
-std::vector<TVersaoeSocial> layoutsWithPayments() {
-    std::vector<TVersaoeSocial> versions;
-    for (const auto version : test_support::versionsWithSchema(esocial::TTipoEvento::teS1210)) {
-        if (version >= TVersaoeSocial::veS01_00_00) versions.push_back(version);
-    }
-    return versions;
-}
-
 TEST_P(S1210Test, BlockOfWorkersGivesOneValidSignedPaymentEachInEveryLayout) {
     BuilderFixture fixture(GetParam());
     insertCompany(fixture);
@@ -137,7 +129,7 @@ TEST_P(S1210Test, BlockOfWorkersGivesOneValidSignedPaymentEachInEveryLayout) {
     setBlock(fixture, 3);
     setPeriod(fixture, "Mensal");
 
-    for (const auto version : layoutsWithPayments()) {
+    for (const auto version : test_support::sLayoutsWithSchema(esocial::TTipoEvento::teS1210)) {
         SCOPED_TRACE(std::string(esocial::versionName(version)));
         const auto documents = validDocuments(fixture, version);
         ASSERT_EQ(documents.size(), 3U);

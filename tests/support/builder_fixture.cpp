@@ -35,6 +35,14 @@ std::vector<esocial::TVersaoeSocial> versionsWithSchema(esocial::TTipoEvento kin
     return versions;
 }
 
+std::vector<esocial::TVersaoeSocial> sLayoutsWithSchema(esocial::TTipoEvento kind) {
+    std::vector<esocial::TVersaoeSocial> versions;
+    for (const auto version : versionsWithSchema(kind)) {
+        if (esocial::isSLayout(version)) versions.push_back(version);
+    }
+    return versions;
+}
+
 std::string valueText(const esocial::FieldValue& value) {
     struct Visitor {
         std::string operator()(std::monostate) const { return "(vazio)"; }

@@ -54,6 +54,8 @@ class BuilderFixture {
 // The versions whose schema package has the event's schema: the S-1.x versions the builders must
 // satisfy and the 2.x ones with a schema of the event.
 std::vector<esocial::TVersaoeSocial> versionsWithSchema(esocial::TTipoEvento kind);
+// Those of them that are S-1.x layouts.
+std::vector<esocial::TVersaoeSocial> sLayoutsWithSchema(esocial::TTipoEvento kind);
 
 // A value of an event's content as text: codes and numbers as written ("2", "0.2500"), dates
 // "yyyy-mm-dd", "(vazio)" when unset.
