@@ -1,13 +1,17 @@
-// A month's remuneration from the pending list to the workers' receipts, against the local
-// eSocial service in this process: a block of 50 employees and the block of a partner and a
-// self-employed person, each sent as one batch, then one receipt row per employee, written once
-// however often the receipts are fetched.
+// A month's remuneration and payments from the pending list to the workers' receipts, and the
+// closing of the month, against the local eSocial service in this process: the remuneration of a
+// block of 50 employees and of the block of a partner and a self-employed person, the payments of
+// the employees, each block sent as one batch, then one receipt row per worker and event, written
+// once however often the receipts are fetched; last the period's closing with its receipt.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
-#include <set>
+#include <iterator>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -101,54 +105,154 @@ std::tm today() {
     return day;
 }
 
+// A periodic event of the month: its pending list, planned in blocks, each block sent as one
+// batch, the workers that get a receipt each (codes 1 to lastWorker) and how many of their
+// events the service answers with the worker's contribution bases (S-5001).
+struct RemunerationCase {
+    std::string event;
+    std::size_t blocks;
+    int lastWorker;
+    std::size_t bases;
+};
+
+const std::vector<RemunerationCase> remunerationCases{
+    // The employees' block, then the partner's and the self-employed person's.
+    {"S-1200", 2, employees + 2, employees + 2},
+    // Payments of the payroll's employees.
+    {"S-1210", 1, employees, 0},
+};
+
+class Month {
+  public:
+    explicit Month(test_support::Backend backend) : fixture(backend) {
+        insertMonth(fixture);
+        fixture.context.version = esocial::TVersaoeSocial::veS01_02_00;
+        fixture.context.period.competence = "03/2024";
+        // Paid within the month it pays, as the S-1.x layouts take payments.
+        fixture.context.period.paymentDate = "28/03/2024";
+        fixture.context.period.payrollRelief = false;
+        inputs.companyCode = "001";
+        inputs.competence = "03/2024";
+    }
+
+    screens::PendingList pending(const std::string& event) {
+        return screens::listPending(fixture.session(), event, inputs);
+    }
+
+    screens::SendRun run(const std::string& event) {
+        const screens::RunSettings settings{screens::RunMode::Send, screens::sendGroup(event), 0ms};
+        return screens::SendRun(fixture.component(), fixture.session(), fixture.prompt,
+                                builders::dispatchRow(event), fixture.context, settings);
+    }
+
+    screens::SentBatches batches(const std::string& event) {
+        return screens::ListSentBatches(fixture.session(),
+                                        screens::SentBatchFilter{"001", event, today()});
+    }
+
+    void recordReceipts(const std::string& event) {
+        screens::SentBatches sent = batches(event);
+        fixture.prompt.messages.clear();
+        screens::RecordReceipts(fixture.component(), fixture.session(), sent, fixture.inputs,
+                                fixture.prompt);
+        EXPECT_EQ(fixture.prompt.messages, std::vector<std::string>{"Fim da Busca."});
+    }
+
+    // How many lines of the consultations of the event's batches read so.
+    std::size_t answerLines(const std::string& event, const std::string& line) {
+        screens::SentBatches sent = batches(event);
+        std::size_t count = 0;
+        for (std::size_t row = 0; row < sent.filledRows().size(); ++row) {
+            sent.select(row);
+            const auto answer = screens::ShowBatchResult(fixture.component(), fixture.session(),
+                                                         sent, fixture.inputs);
+            count += static_cast<std::size_t>(std::count(answer.begin(), answer.end(), line));
+        }
+        return count;
+    }
+
+    // The receipt of each worker of the event, as many times as it was recorded.
+    std::multimap<std::string, std::string> workerReceipts(const std::string& event) {
+        payroll::Query query(fixture.session(),
+                             "SELECT PD_FUN, PD_RECIBO FROM FOLESOCIAL_PROTOCOL_DET "
+                             "WHERE PD_EMP = '001' AND PD_REG = :event AND PD_COD = '202403'");
+        query.bind(event);
+        std::multimap<std::string, std::string> receipts;
+        for (const auto& row : query.records()) {
+            receipts.emplace(row.text("PD_FUN"), row.text("PD_RECIBO"));
+        }
+        return receipts;
+    }
+
+    ServiceFixture fixture;
+    screens::PendingListInputs inputs;
+};
+
 class RemunerationRunTest : public testing::TestWithParam<test_support::Backend> {
   protected:
     void SetUp() override { REQUIRE_BACKEND(GetParam()); }
 };
 
-TEST_P(RemunerationRunTest, AMonthGoesInBlocksAndEachWorkerKeepsOneReceipt) {
-    ServiceFixture fixture(GetParam());
-    insertMonth(fixture);
-    fixture.context.version = esocial::TVersaoeSocial::veS01_02_00;
-    fixture.context.period.competence = "03/2024";
+TEST_P(RemunerationRunTest, AMonthGoesInBlocksEachWorkerKeepsOneReceiptAndThePeriodCloses) {
+    Month month(GetParam());
+    ServiceFixture& fixture = month.fixture;
 
-    screens::PendingListInputs inputs;
-    inputs.companyCode = "001";
-    inputs.competence = "03/2024";
-    screens::PendingList records = screens::listPending(fixture.session(), "S-1200", inputs);
-    ASSERT_EQ(records.filledRows().size(), static_cast<std::size_t>(employees + 2));
-    screens::BlockPlan plan = screens::PlanBlocks(records);
-    ASSERT_EQ(plan.blocks.size(), 2U);
+    for (const RemunerationCase& c : remunerationCases) {
+        SCOPED_TRACE(c.event);
+        screens::PendingList records = month.pending(c.event);
+        ASSERT_EQ(records.filledRows().size(), static_cast<std::size_t>(c.lastWorker));
+        screens::BlockPlan plan = screens::PlanBlocks(records);
+        ASSERT_EQ(plan.blocks.size(), c.blocks);
 
-    const screens::RunSettings settings{screens::RunMode::Send, screens::sendGroup("S-1200"), 0ms};
-    screens::SendRun run(fixture.component(), fixture.session(), fixture.prompt,
-                         builders::dispatchRow("S-1200"), fixture.context, settings);
-    const screens::RunOutcome outcome = run.runBlocks(
-        records, plan, screens::prepareSendBar("S-1200", screens::RunMode::Send, records));
-    EXPECT_TRUE(outcome.succeeded()) << outcome.error;
-    EXPECT_EQ(outcome.batchesSent, 2U);
-    EXPECT_EQ(fixture.prompt.messages, std::vector<std::string>{"Fim da transmissão"});
+        fixture.prompt.messages.clear();
+        const screens::RunOutcome outcome = month.run(c.event).runBlocks(
+            records, plan, screens::prepareSendBar(c.event, screens::RunMode::Send, records));
+        EXPECT_TRUE(outcome.succeeded()) << outcome.error;
+        EXPECT_EQ(outcome.batchesSent, c.blocks);
+        EXPECT_EQ(fixture.prompt.messages, std::vector<std::string>{"Fim da transmissão"});
 
-    fixture.finishProcessing();
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round == 0 ? "primeira busca" : "segunda busca");
-        screens::SentBatches batches = screens::ListSentBatches(
-            fixture.session(), screens::SentBatchFilter{"001", "S-1200", today()});
-        screens::RecordReceipts(fixture.component(), fixture.session(), batches, fixture.inputs,
-                                fixture.prompt);
-        std::multiset<std::string> workers;
-        for (const auto& row : payroll::Query(fixture.session(),
-                                              "SELECT PD_FUN, PD_RECIBO FROM "
-                                              "FOLESOCIAL_PROTOCOL_DET")
-                                   .records()) {
-            EXPECT_FALSE(row.text("PD_RECIBO").empty()) << row.text("PD_FUN");
-            workers.insert(row.text("PD_FUN"));
+        fixture.finishProcessing();
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round == 0 ? "primeira busca" : "segunda busca");
+            month.recordReceipts(c.event);
+            const auto receipts = month.workerReceipts(c.event);
+            EXPECT_EQ(receipts.size(), static_cast<std::size_t>(c.lastWorker));
+            for (int number = 1; number <= c.lastWorker; ++number) {
+                const auto [first, last] = receipts.equal_range(codeOf(number));
+                ASSERT_EQ(std::distance(first, last), 1) << codeOf(number);
+                EXPECT_FALSE(first->second.empty()) << codeOf(number);
+            }
+            // Each block's log row holds the receipt of its last worker.
+            payroll::Query blocks(fixture.session(),
+                                  "SELECT PR_COD_F, PR_RECIBO FROM FOLESOCIAL_PROTOCOL "
+                                  "WHERE PR_REG = :event");
+            blocks.bind(c.event);
+            for (const auto& row : blocks.records()) {
+                const auto last = receipts.find(row.text("PR_COD_F"));
+                ASSERT_NE(last, receipts.end()) << row.text("PR_COD_F");
+                EXPECT_EQ(row.text("PR_RECIBO"), last->second);
+            }
         }
-        for (int number = 1; number <= employees; ++number) {
-            EXPECT_EQ(workers.count(codeOf(number)), 1U) << codeOf(number);
-        }
-        EXPECT_EQ(std::set<std::string>(workers.begin(), workers.end()).size(), workers.size());
+        EXPECT_EQ(month.answerLines(c.event, "  Tipo: S5001"), c.bases);
+        // A remuneration receipt marks no source row.
+        EXPECT_EQ(fixture.cell("COUNT(*) AS VALOR FROM FOLFUNCI WHERE F_ESOCIAL_STA = 1"), "0");
     }
+
+    // The month closed once its remuneration and payments are in.
+    screens::PendingList closing = month.pending("S-1299");
+    ASSERT_EQ(closing.filledRows().size(), 1U);
+    EXPECT_EQ(closing.row(0)[screens::RecordGrid::Key], "202403");
+    const screens::RunOutcome closed = month.run("S-1299").runRecords(
+        closing, screens::prepareSendBar("S-1299", screens::RunMode::Send, closing));
+    EXPECT_TRUE(closed.succeeded()) << closed.error;
+    EXPECT_EQ(closed.batchesSent, 1U);
+    month.recordReceipts("S-1299");
+    const std::string receipt = fixture.cell(
+        "PR_RECIBO AS VALOR FROM FOLESOCIAL_PROTOCOL WHERE PR_REG = 'S-1299' "
+        "AND PR_COD = '202403'");
+    EXPECT_TRUE(std::regex_match(receipt, std::regex(R"(1\.\d\.\d{19})"))) << receipt;
+    // The service answers the closing with the employer's contributions of the period.
+    EXPECT_EQ(month.answerLines("S-1299", "- Tipo: S5011"), 1U);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RemunerationRunTest,
