@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "health_rows.h"
 #include "support/builder_fixture.h"
 #include "worker_event_rows.h"
 #include "worker_rows.h"
@@ -12,51 +13,16 @@ namespace {
 
 using esocial::TAmbiente;
 using esocial::TVersaoeSocial;
+using test_support::accident;
 using test_support::BuilderFixture;
 using test_support::elementText;
+using test_support::exam;
 using test_support::PayrollRow;
 
 class HealthEventsTest : public testing::TestWithParam<test_support::Backend> {
   protected:
     void SetUp() override { REQUIRE_BACKEND(GetParam()); }
 };
-
-// An accident of worker 000001 at work, attended on the day after, with a first CAT receipt.
-PayrollRow accident(const std::string& date, const PayrollRow& changes = {}) {
-    return test_support::withChanges({{"A_EMP", "001"},
-                                      {"A_COD", "000001"},
-                                      {"A_DAT", date},
-                                      {"A_CLA", "0"},
-                                      {"A_HOR", "09:40"},
-                                      {"A_TRA", "02:15"},
-                                      {"A_CAT", "1"},
-                                      {"A_POL", "N"},
-                                      {"A_GER", "200004300"},
-                                      {"A_LOC", "1"},
-                                      {"A_LOC_LOC", "SETOR DE PRODUCAO"},
-                                      {"A_LOC_LOG", "RUA DAS FLORES"},
-                                      {"A_LOC_NUM", "120"},
-                                      {"A_LOC_CEP", "01.310-100"},
-                                      {"A_LOC_CMU", "3550308"},
-                                      {"A_LOC_UF", "SP"},
-                                      {"A_PAR", "753030000"},
-                                      {"A_LATE", "2"},
-                                      {"A_AGE", "302010600"},
-                                      {"A_ATE_DAT", "2024-03-06"},
-                                      {"A_ATE_HOR", "11:30"},
-                                      {"A_ATE_INT", "1"},
-                                      {"A_ATE_AFA", "0"},
-                                      {"A_ATE_DUR", "15"},
-                                      {"A_LES", "702005000"},
-                                      {"A_ATE_CID", "S610"},
-                                      {"A_MED_NOM", "DR. PAULO SOUZA"},
-                                      {"A_MED_ORG", "0"},
-                                      {"A_MED_NUM", "123456"},
-                                      {"A_MED_UF", "SP"},
-                                      {"A_ULT_CAT", ""},
-                                      {"A_ESOCIAL_STA", "0"}},
-                                     changes);
-}
 
 std::string accidentText(const std::string& shownDate) {
     return shownDate + " - " + test_support::representativeWorker(0).name;
@@ -247,22 +213,6 @@ TEST_P(HealthEventsTest, ACodeThatIsNotANumberEndsTheRun) {
                      std::invalid_argument);
         ++day;
     }
-}
-
-// An exam of worker 000001.
-PayrollRow exam(const std::string& collected, int kind, const PayrollRow& changes = {}) {
-    return test_support::withChanges({{"T_EMP", "001"},
-                                      {"T_COD", "000001"},
-                                      {"T_DCOLET", collected},
-                                      {"T_TIPO", std::to_string(kind)},
-                                      {"T_DATA", "2024-04-12"},
-                                      {"T_CNPJ", "12.345.678/0001-95"},
-                                      {"T_NLAUDO", "TX123456789"},
-                                      {"T_NOME", "DRA. ANA OLIVEIRA"},
-                                      {"T_CRM", "123456"},
-                                      {"T_EST", "SP"},
-                                      {"T_ESOCIAL_STA", "0"}},
-                                     changes);
 }
 
 TEST_P(HealthEventsTest, TheExamOfTheRowsKindAndCollectionDateIsSentInEveryLayoutThatHasIt) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "builders/dispatch.h"
+#include "builders/health_rows.h"
 #include "builders/worker_event_rows.h"
 #include "builders/worker_rows.h"
 #include "esocial/model/date_time.h"
@@ -112,6 +113,23 @@ void insertTerminations(ServiceFixture& fixture) {
     }
 }
 
+void insertAccidents(ServiceFixture& fixture) {
+    insertTwoWorkers(fixture);
+    fixture.insert("FOLACIDENTE", test_support::accident("2024-03-05"));
+    fixture.insert(
+        "FOLACIDENTE",
+        test_support::accident("2024-04-10", {{"A_COD", "000002"}, {"A_ATE_DAT", "2024-04-10"}}));
+}
+
+void insertToxicologyExams(ServiceFixture& fixture) {
+    insertTwoWorkers(fixture);
+    fixture.insert("FOLTOXICOLOGICO", test_support::exam("2024-04-02", 0));
+    fixture.insert("FOLTOXICOLOGICO", test_support::exam("2024-05-06", 1,
+                                                         {{"T_COD", "000002"},
+                                                          {"T_DATA", "2024-05-08"},
+                                                          {"T_NLAUDO", "SP987654321"}}));
+}
+
 struct LoopCase {
     std::string event;      // as the clerk picks it and the log names it
     std::string flagEvent;  // as the counters name it
@@ -152,6 +170,18 @@ const std::vector<LoopCase> loopCases{
      insertTerminations,
      {"000001", "000002"},
      "COUNT(*) AS VALOR FROM FOLRESCI WHERE RE_ESOCIAL_STA = 1"},
+    {"S-2210",
+     "S-2210",
+     RunMode::Send,
+     insertAccidents,
+     {"000001", "000002"},
+     "COUNT(*) AS VALOR FROM FOLACIDENTE WHERE A_ESOCIAL_STA = 1"},
+    {"S-2221",
+     "S-2221",
+     RunMode::Send,
+     insertToxicologyExams,
+     {"000001", "000002"},
+     "COUNT(*) AS VALOR FROM FOLTOXICOLOGICO WHERE T_ESOCIAL_STA = 1"},
     // Files only: nothing goes to the service, nothing is logged or marked.
     {"S-1010",
      "S-1010",
