@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -240,6 +241,53 @@ TEST_P(DemoPayrollTest, ADismissedWorkersLastMonthIsTheTerminationPayroll) {
         demo().count("SELECT COUNT(*) FROM FOLMOVIM M WHERE F_CDE IS NOT NULL AND EXISTS "
                      "(SELECT 1 FROM FOLMOVIM L WHERE L.F_COD = M.F_COD AND L.F_MES > M.F_MES)"),
         0);
+}
+
+// Demo payrolls of other seeds and sizes: the default one the demonstration creates, and small
+// ones.
+const std::vector<payroll::DemoPayrollOptions> otherDemos{{}, {2, 20}, {3, 20}, {8, 20}};
+
+// The demonstration sends the head office's last payroll month: whatever the seed, it pays a
+// termination, a worker away after an accident and alimony, all of them still in the lists.
+TEST_P(DemoPayrollTest, TheHeadOfficesLastMonthPaysATerminationAnAccidentLeaveAndAlimony) {
+    const std::string listed =
+        " F_EMP = '001' AND F_ANO = '2024' AND F_MES = '12' AND F_DDE IS NULL";
+    const std::vector<std::pair<const char*, std::string>> cases{
+        {"termination payroll",
+         "SELECT COUNT(*) FROM FOLMOVIM WHERE F_CDE IS NOT NULL AND F_TPR > 0 AND" + listed},
+        {"accident leave",
+         "SELECT COUNT(*) FROM FOLMOVIM JOIN FOLCONDI ON C_CO = F_CON WHERE C_ACIDENTE = 'S' "
+         "AND" +
+             listed},
+        {"alimony",
+         "SELECT COUNT(*) FROM FOLMOVIM JOIN FOLMOVPENSAO ON MP_EMP = F_EMP AND MP_ANO = F_ANO "
+         "AND MP_MES = F_MES AND MP_COD = F_COD WHERE" +
+             listed},
+    };
+    for (const payroll::DemoPayrollOptions& options : otherDemos) {
+        DemoDatabase demo(GetParam(), options);
+        for (const auto& [what, query] : cases) {
+            EXPECT_GT(demo.count(query), 0) << "semente " << options.seed << ": " << what;
+        }
+    }
+}
+
+// The exam's sequence code is two letters and nine digits; a laboratory's longer code is sent
+// by its end.
+TEST_P(DemoPayrollTest, ExamCodesEndWithTwoLettersAndNineDigits) {
+    const std::regex sequenceCode("[A-Za-z]{2}[0-9]{9}");
+    std::size_t longer = 0;
+    for (const payroll::DemoPayrollOptions& options : otherDemos) {
+        DemoDatabase demo(GetParam(), options);
+        const auto codes = demo.texts("SELECT T_NLAUDO FROM FOLTOXICOLOGICO");
+        EXPECT_FALSE(codes.empty()) << "semente " << options.seed;
+        for (const std::string& code : codes) {
+            ASSERT_GE(code.size(), 11u) << code;
+            EXPECT_TRUE(std::regex_match(code.substr(code.size() - 11), sequenceCode)) << code;
+            if (code.size() > 11) ++longer;
+        }
+    }
+    EXPECT_GT(longer, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DemoPayrollTest,

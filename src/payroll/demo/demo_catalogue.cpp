@@ -606,7 +606,7 @@ std::vector<DemoCompany> makeDemoCompanies(DemoRandom& random) {
     const std::string headOffice = demoCnpj(random, "0001");
     const std::string root = headOffice.substr(0, 8);
     const std::string name = "COMERCIAL E INDUSTRIAL PAULISTA LTDA";
-    return {{"001", name, headOffice},
+    return {{demoHeadOffice, name, headOffice},
             {"002", name + " - FILIAL CAMPINAS", completeCnpj(root + "0002")},
             {"003", name + " - FILIAL SANTOS", completeCnpj(root + "0003")}};
 }

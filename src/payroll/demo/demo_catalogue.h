@@ -86,6 +86,7 @@ std::string demoCpf(DemoRandom& random);
 std::string demoCnpj(DemoRandom& random, const std::string& branch);
 
 // The three demo companies: a head office ("001", branch 0001) and two branches of it.
+inline constexpr const char* demoHeadOffice = "001";
 struct DemoCompany {
     std::string code;
     std::string name;

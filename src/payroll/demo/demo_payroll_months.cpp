@@ -216,8 +216,7 @@ PayrollRow thirteenthPayroll(const DemoWorker& worker, const DemoThirteenth& thi
     return row;
 }
 
-void writePayrollRow(BulkInsert& table, DemoRandom& random, const DemoWorker& worker,
-                     const PayrollRow& row) {
+void writePayrollRow(BulkInsert& table, const DemoWorker& worker, const PayrollRow& row) {
     table.beginRow();
     table.set("F_EMP", worker.company);
     table.set("F_ANO", row.year);
@@ -237,8 +236,7 @@ void writePayrollRow(BulkInsert& table, DemoRandom& random, const DemoWorker& wo
     table.set("F_CON", row.condition);
     if (row.terminationPayroll) {
         table.set("F_CDE", worker.plan.terminationMotive);
-        // Terminations already reported with their severance items leave the monthly lists.
-        if (random.chance(50)) table.set("F_DDE", *worker.plan.termination);
+        if (worker.plan.severanceReported) table.set("F_DDE", *worker.plan.termination);
     }
     table.endRow();
 }
@@ -246,11 +244,11 @@ void writePayrollRow(BulkInsert& table, DemoRandom& random, const DemoWorker& wo
 void writeEmployeePayroll(DemoTableWriters& writers, DemoRandom& random, const DemoWorker& worker) {
     for (int month = demoFirstPayrollMonth; month <= demoLastPayrollMonth; ++month) {
         if (const auto row = monthlyPayroll(writers, random, worker, month)) {
-            writePayrollRow(writers("FOLMOVIM", payrollColumns()), random, worker, *row);
+            writePayrollRow(writers("FOLMOVIM", payrollColumns()), worker, *row);
         }
     }
     if (const auto thirteenth = demoThirteenthSalary(worker)) {
-        writePayrollRow(writers("FOLDECIM", payrollColumns()), random, worker,
+        writePayrollRow(writers("FOLDECIM", payrollColumns()), worker,
                         thirteenthPayroll(worker, *thirteenth));
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <numeric>
 #include <utility>
 
@@ -44,6 +45,34 @@ Pool where(const std::vector<DemoWorker>& workers, const Pool& pool, auto condit
     return result;
 }
 
+// A sample of `count` workers of the pool, one of them singled out to show its case in the
+// month the demonstration sends: the head office's payroll, so one of the head office when the
+// pool has any there.
+struct FeaturedSample {
+    Pool featured;  // one, or none of an empty pool
+    Pool others;
+
+    Pool all() const {
+        Pool workers;
+        std::ranges::merge(featured, others, std::back_inserter(workers));
+        return workers;
+    }
+};
+
+// Pools are kept in code order.
+FeaturedSample sampleFeaturingHeadOffice(DemoRandom& random, const std::vector<DemoWorker>& workers,
+                                         const Pool& pool, std::size_t count) {
+    Pool candidates =
+        where(workers, pool, [](const auto& w) { return w.company == demoHeadOffice; });
+    if (candidates.empty()) candidates = pool;
+    FeaturedSample chosen;
+    chosen.featured = sample(random, candidates, 1);
+    Pool rest;
+    std::ranges::set_difference(pool, chosen.featured, std::back_inserter(rest));
+    chosen.others = sample(random, rest, count - chosen.featured.size());
+    return chosen;
+}
+
 std::tm dateAfterAdmission(DemoRandom& random, const DemoWorker& worker, const std::tm& from,
                            const std::tm& to) {
     const std::tm start = isBefore(from, worker.admission) ? addDays(worker.admission, 1) : from;
@@ -62,13 +91,23 @@ std::string terminationMotive(DemoRandom& random, const DemoWorker& worker) {
 }
 
 void planTerminations(DemoRandom& random, std::vector<DemoWorker>& workers, const Pool& employees) {
-    const Pool terminated = sample(random, employees, quota(employees, 4, 30));
-    for (const std::size_t index : terminated) {
+    const FeaturedSample terminated =
+        sampleFeaturingHeadOffice(random, workers, employees, quota(employees, 4, 30));
+    // One leaves in the last payroll month, whose payroll then pays the termination; its
+    // severance is still to be reported.
+    for (const std::size_t index : terminated.featured) {
+        DemoWorker& worker = workers[index];
+        worker.plan.termination = dateAfterAdmission(
+            random, worker, makeDate(demoPayrollYear, demoLastPayrollMonth, 1), lastEventDay);
+        worker.plan.terminationMotive = terminationMotive(random, worker);
+    }
+    for (const std::size_t index : terminated.others) {
         DemoWorker& worker = workers[index];
         worker.plan.termination = dateAfterAdmission(random, worker, firstPayrollDay, lastEventDay);
         worker.plan.terminationMotive = terminationMotive(random, worker);
+        worker.plan.severanceReported = random.chance(50);
     }
-    for (const std::size_t index : sample(random, terminated, quota(employees, 2, 3))) {
+    for (const std::size_t index : sample(random, terminated.others, quota(employees, 2, 3))) {
         workers[index].plan.reinstated = true;
     }
 }
@@ -83,22 +122,22 @@ DemoLeave leaveFrom(DemoRandom& random, const std::tm& start, const std::string&
 
 void planLeaves(DemoRandom& random, std::vector<DemoWorker>& workers, const Pool& settled) {
     const Pool staying = where(workers, settled, [](const auto& w) { return !w.plan.termination; });
-    bool first = true;
-    for (const std::size_t index : sample(random, staying, quota(settled, 2, 10))) {
+    const FeaturedSample injured =
+        sampleFeaturingHeadOffice(random, workers, staying, quota(settled, 2, 10));
+    // Somebody is still away after an accident, paid by the social security alone.
+    for (const std::size_t index : injured.featured) {
         DemoWorker& worker = workers[index];
-        if (std::exchange(first, false)) {
-            // Somebody is still away after an accident, paid by the social security alone.
-            worker.plan.accident = random.dateBetween(makeDate(demoPayrollYear, 8, 1),
-                                                      makeDate(demoPayrollYear, 9, 30));
-            worker.plan.leave = DemoLeave{addDays(*worker.plan.accident, 1), std::nullopt, "01"};
-        } else {
-            worker.plan.accident =
-                random.dateBetween(makeDate(demoPayrollYear, 6, 1), lastEventDay);
-            worker.plan.leave = leaveFrom(random, addDays(*worker.plan.accident, 1), "01", 15, 150);
-        }
+        worker.plan.accident =
+            random.dateBetween(makeDate(demoPayrollYear, 8, 1), makeDate(demoPayrollYear, 9, 30));
+        worker.plan.leave = DemoLeave{addDays(*worker.plan.accident, 1), std::nullopt, "01"};
+    }
+    for (const std::size_t index : injured.others) {
+        DemoWorker& worker = workers[index];
+        worker.plan.accident = random.dateBetween(makeDate(demoPayrollYear, 6, 1), lastEventDay);
+        worker.plan.leave = leaveFrom(random, addDays(*worker.plan.accident, 1), "01", 15, 150);
     }
     const Pool healthy = where(workers, staying, [](const auto& w) { return !w.plan.leave; });
-    first = true;
+    bool first = true;
     for (const std::size_t index : sample(random, healthy, quota(settled, 4, 40))) {
         DemoWorker& worker = workers[index];
         // The first is long back at work; the others may still be away.
@@ -168,7 +207,9 @@ void planDemoWorkerEvents(DemoRandom& random, std::vector<DemoWorker>& workers) 
     // Alimony is withheld from pay, so its payers are at work.
     const Pool paid = where(workers, employees,
                             [](const auto& w) { return !w.plan.leave && !w.plan.termination; });
-    for (const std::size_t index : sample(random, paid, quota(employees, 2, 10))) {
+    const FeaturedSample payers =
+        sampleFeaturingHeadOffice(random, workers, paid, quota(employees, 2, 10));
+    for (const std::size_t index : payers.all()) {
         workers[index].plan.alimonyBeneficiaries = random.between(1, 2);
     }
 }
@@ -364,7 +405,9 @@ void DemoEventWriter::writeToxicologicalExam(const DemoWorker& worker) {
     table.set("T_DATA", addDays(collected, random_.between(5, 15)));
     table.set("T_CNPJ", maskedCnpj(demoCnpj(random_, "0001")));
     table.set("T_NLAUDO",
-              (random_.chance(20) ? "LAB" + random_.digits(12) : "TX" + random_.digits(9)));
+              // Some laboratories keep a longer code that ends with the exam's sequence code.
+              (random_.chance(20) ? "LAB" + random_.digits(3) + "TX" + random_.digits(9)
+                                  : "TX" + random_.digits(9)));
     table.set("T_NOME", "DRA. " + std::string(random_.pick(demoFemaleNames())) + " " +
                             random_.pick(demoSurnames()));
     table.set("T_CRM", random_.digits(6));

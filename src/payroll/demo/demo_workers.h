@@ -38,6 +38,9 @@ struct DemoLeave {
 struct DemoWorkerPlan {
     std::optional<std::tm> termination;
     std::string terminationMotive;
+    // The termination payroll's severance items already went with the termination (F_DDE): the
+    // payroll leaves the monthly lists.
+    bool severanceReported = false;
     bool reinstated = false;
     std::optional<std::tm> accident;
     std::optional<DemoLeave> leave;
