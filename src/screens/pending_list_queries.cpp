@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -56,9 +57,13 @@ void requireCompetence(const PendingListInputs& inputs) {
     if (inputs.competence.size() != 7) throw std::invalid_argument("Informe a Competência.");
 }
 
-std::string competenceKey(const Record&, const PendingListInputs& inputs) {
+std::string competenceCode(const PendingListInputs& inputs) {
     requireCompetence(inputs);
     return inputs.competence.substr(3, 4) + inputs.competence.substr(0, 2);
+}
+
+std::string competenceKey(const Record&, const PendingListInputs& inputs) {
+    return competenceCode(inputs);
 }
 
 template <Column prefix>
@@ -268,6 +273,39 @@ void addRemunerationRows(PendingList& list, payroll::PayrollSession& session, bo
     }
 }
 
+// The receipt each listed worker's event of the competence already has (FOLESOCIAL_PROTOCOL_DET),
+// with the protocol and the time of its batch; the run passes over a block whose every worker
+// shows one.
+void showWorkerReceipts(PendingList& list, payroll::PayrollSession& session,
+                        const PendingListInputs& inputs) {
+    const bool annual = inputs.competenceKind == "Anual (13º)";
+    payroll::Query receipts(
+        session,
+        "SELECT PD_FUN, PD_PROTOCOL, PD_RECIBO, PR_DAT, PR_HOR FROM FOLESOCIAL_PROTOCOL_DET"
+        " INNER JOIN FOLESOCIAL_PROTOCOL ON PR_EMP = PD_EMP AND PR_REG = PD_REG"
+        " AND PR_COD = PD_COD AND PR_PROTOCOL = PD_PROTOCOL"
+        " WHERE PD_EMP = :company AND PD_REG = :event AND PD_COD = :competence"
+        " AND PR_STATUS = :status");
+    receipts.bind(inputs.companyCode)
+        .bind(list.protocolEvent())
+        .bind(competenceCode(inputs))
+        .bind(std::string(annual ? "A" : "M"));
+    std::map<std::string, Record, std::less<>> byWorker;
+    for (Record& receipt : receipts.records()) {
+        byWorker.try_emplace(receipt.text("PD_FUN"), std::move(receipt));
+    }
+    if (byWorker.empty()) return;
+    for (std::size_t index = 0; index < list.rows().size(); ++index) {
+        const auto found = byWorker.find(list.rows()[index][RecordGrid::Key]);
+        if (found == byWorker.end()) continue;
+        RecordGrid::Row& row = list.row(index);
+        row[RecordGrid::Protocol] = found->second.text("PD_PROTOCOL");
+        row[RecordGrid::SentAt] =
+            shownDate(found->second.text("PR_DAT")) + " " + found->second.text("PR_HOR");
+        row[RecordGrid::Receipt] = found->second.text("PD_RECIBO");
+    }
+}
+
 // The workers of the filter group in categories 101 and 103 whose condition is not a leave, by
 // the admission status the clerk chose.
 void addMp936Rows(PendingList& list, payroll::PayrollSession& session,
@@ -344,6 +382,7 @@ PendingList listPending(payroll::PayrollSession& session, std::string_view event
         addMp936Rows(list, session, inputs);
     } else if (source.select.empty()) {
         addRemunerationRows(list, session, source.event == "S-1210", inputs);
+        showWorkerReceipts(list, session, inputs);
     } else {
         addSourceRows(list, session, source, inputs);
     }

@@ -36,6 +36,14 @@ std::tm tmOf(const esocial::DateTime& moment) {
     return converted;
 }
 
+// Every worker of the block holds the receipt of the month's event: the block went before.
+bool everyWorkerReceipted(const PendingList& records, const BlockRange& block) {
+    for (std::size_t row = block.first; row <= block.last; ++row) {
+        if (records.row(row)[RecordGrid::Receipt].empty()) return false;
+    }
+    return true;
+}
+
 // The service's log lines go to memoLog while a run lasts, and on to whoever listened before.
 class LogCapture {
   public:
@@ -142,6 +150,13 @@ RunOutcome SendRun::runBlocks(const PendingList& records, BlockPlan& plan, const
         BlockGrid::Row& shown = plan.grid.rows.at(index);
         plan.grid.selected = index;
         if (progress) progress(index + 1, plan.blocks.size());
+        // Like a record with its receipt; a worker sent again on purpose still goes.
+        if (bar.chosen != SendBar::OnlyWorker &&
+            everyWorkerReceipted(records, plan.blocks[index])) {
+            memos.memoLog.push_back("Bloco " + std::to_string(number) +
+                                    " não enviado: todos os seus trabalhadores já têm recibo.");
+            continue;
+        }
         context_.block = {number, {}, bar.chosen == SendBar::OnlyWorker ? bar.unico : ""};
         for (std::size_t row = plan.blocks[index].first; row <= plan.blocks[index].last; ++row) {
             context_.block.rows.emplace_back(records.row(row)[RecordGrid::Key],

@@ -234,6 +234,26 @@ TEST_P(RemunerationRunTest, AMonthGoesInBlocksEachWorkerKeepsOneReceiptAndThePer
             }
         }
         EXPECT_EQ(month.answerLines(c.event, "  Tipo: S5001"), c.bases);
+
+        // Listed again, each worker shows the receipt; nothing of the month goes twice.
+        const auto receipts = month.workerReceipts(c.event);
+        screens::PendingList again = month.pending(c.event);
+        for (const auto& row : again.filledRows()) {
+            const auto receipt = receipts.find(row[screens::RecordGrid::Key]);
+            ASSERT_NE(receipt, receipts.end()) << row[screens::RecordGrid::Key];
+            EXPECT_EQ(row[screens::RecordGrid::Receipt], receipt->second);
+        }
+        screens::BlockPlan replan = screens::PlanBlocks(again);
+        screens::SendBar bar = screens::prepareSendBar(c.event, screens::RunMode::Send, again);
+        EXPECT_EQ(month.run(c.event).runBlocks(again, replan, bar).batchesSent, 0U);
+        const std::string logged =
+            "COUNT(*) AS VALOR FROM FOLESOCIAL_PROTOCOL WHERE PR_REG = '" + c.event + "'";
+        EXPECT_EQ(fixture.cell(logged), std::to_string(c.blocks));
+        // A worker sent again on purpose, from the worker's block, still goes.
+        replan.grid.selected = 0;
+        bar.choose(screens::SendBar::OnlyWorker);
+        bar.typeWorker(codeOf(1));
+        EXPECT_EQ(month.run(c.event).runBlocks(again, replan, bar).batchesSent, 1U);
         // A remuneration receipt marks no source row.
         EXPECT_EQ(fixture.cell("COUNT(*) AS VALOR FROM FOLFUNCI WHERE F_ESOCIAL_STA = 1"), "0");
     }
