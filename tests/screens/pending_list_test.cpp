@@ -303,9 +303,9 @@ TEST_P(PendingListTest, ARecordAddedAfterTheRowsWereSortedOrEditedFindsItsRowWhe
     list.row(1)[PendingList::Key].clear();
     list.AddPendingRow(fixture_->session(), "000030", "01/03/2024 (CPF)");
 
-    EXPECT_EQ(keysAndTexts(list), (std::vector<std::pair<std::string, std::string>>{
-                                      {"000010", "10/03/2024 (NOME)(ENDERECO)"},
-                                      {"000030", "01/03/2024 (CPF)"}}));
+    EXPECT_EQ(keysAndTexts(list),
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"000010", "10/03/2024 (NOME)(ENDERECO)"}, {"000030", "01/03/2024 (CPF)"}}));
     EXPECT_EQ(list.rows()[1][PendingList::Key], "000030");
 }
 
@@ -373,6 +373,70 @@ TEST_P(PendingListTest, RemunerationListsWorkersPartnersAndSelfEmployedOfTheComp
               (std::pair<std::string, std::string>{
                   "000020", "BRUNO [+]  2.500,00 [-]    100,25 [=]  2.399,75"}));
     EXPECT_EQ(remuneration("S-1210", "Mensal").size(), 3u);
+}
+
+// A worker's receipt kept for the event, the competence and the kind of payroll of the list.
+TEST_P(PendingListTest, ARemunerationWorkerShowsTheReceiptOfTheListsEventCompetenceAndKind) {
+    insert("FOLCONDI", {{"C_CO", "01"}, {"C_ACIDENTE", "N"}});
+    for (const char* table : {"FOLMOVIM", "FOLDECIM"}) {
+        for (const char* code : {"000010", "000020"}) {
+            insert(table, {{"F_EMP", "001"},
+                           {"F_ANO", "2024"},
+                           {"F_MES", std::string(table) == "FOLMOVIM" ? "03" : "13"},
+                           {"F_COD", code},
+                           {"F_TPR", "1000.00"},
+                           {"F_CON", "01"}});
+        }
+    }
+    struct Sent {
+        const char* event;
+        const char* competence;
+        const char* status;
+        const char* worker;
+        const char* protocol;
+    };
+    for (const Sent& sent : {Sent{"S-1200", "202403", "M", "000010", "P1"},
+                             Sent{"S-1210", "202403", "M", "000020", "P2"},
+                             Sent{"S-1200", "202403", "A", "000020", "P3"},
+                             Sent{"S-1200", "202402", "M", "000020", "P4"}}) {
+        insert("FOLESOCIAL_PROTOCOL", {{"PR_EMP", "001"},
+                                       {"PR_REG", sent.event},
+                                       {"PR_COD", sent.competence},
+                                       {"PR_DAT", "2024-04-02"},
+                                       {"PR_HOR", "10:00:00"},
+                                       {"PR_PROTOCOL", sent.protocol},
+                                       {"PR_STATUS", sent.status},
+                                       {"PR_RECIBO", std::string("R-") + sent.protocol}});
+        insert("FOLESOCIAL_PROTOCOL_DET", {{"PD_EMP", "001"},
+                                           {"PD_REG", sent.event},
+                                           {"PD_COD", sent.competence},
+                                           {"PD_FUN", sent.worker},
+                                           {"PD_PROTOCOL", sent.protocol},
+                                           {"PD_RECIBO", std::string("W-") + sent.protocol}});
+    }
+    struct Case {
+        const char* event;
+        const char* kind;
+        std::vector<std::string> receipts;  // of 000010 and 000020
+    };
+    const std::vector<Case> cases{{"S-1200", "Mensal", {"W-P1", ""}},
+                                  {"S-1210", "Mensal", {"", "W-P2"}},
+                                  {"S-1200", "Anual (13º)", {"", "W-P3"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.event) + " " + c.kind);
+        PendingListInputs inputs;
+        inputs.companyCode = "001";
+        inputs.competence = "03/2024";
+        inputs.competenceKind = c.kind;
+        const Rows rows = screens::listPending(fixture_->session(), c.event, inputs).filledRows();
+        ASSERT_EQ(rows.size(), 2u);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const bool shown = !c.receipts[i].empty();
+            EXPECT_EQ(rows[i][PendingList::Receipt], c.receipts[i]) << rows[i][0];
+            EXPECT_EQ(rows[i][PendingList::Protocol], shown ? c.receipts[i].substr(2) : "");
+            EXPECT_EQ(rows[i][PendingList::SentAt], shown ? "02/04/2024 10:00:00" : "");
+        }
+    }
 }
 
 TEST_P(PendingListTest, AnEventWithoutAPendingListIsRefused) {
