@@ -135,9 +135,8 @@ void generateMonth(benchmark::State& state, payroll::PayrollSession& session) {
             timeEachEvent(eventos, phases.signing, [](esocial::TeSocialEvento& event) {
                 event.SetDocument(event.Sign(event.TextoXML, event.info().rootElement));
             });
-            timeEachEvent(eventos, phases.validating, [](esocial::TeSocialEvento& event) {
-                event.Validate(event.kind());
-            });
+            timeEachEvent(eventos, phases.validating,
+                          [](esocial::TeSocialEvento& event) { event.Validate(event.kind()); });
             eventos.Clear();
             for (std::size_t checkpoint = 0; checkpoint < memoryCheckpoints.size(); ++checkpoint) {
                 if (index + 1 == memoryCheckpoints[checkpoint]) {

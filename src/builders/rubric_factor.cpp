@@ -22,4 +22,12 @@ esocial::Decimal GetFatorRubrica(payroll::PayrollSession& session, const std::st
     return decimalOfColumn(rubric->text("E_ACR"), places);
 }
 
+const esocial::Decimal& RubricFactors::of(const std::string& code) {
+    auto found = factors_.find(code);
+    if (found == factors_.end()) {
+        found = factors_.emplace(code, GetFatorRubrica(session_, code, event_)).first;
+    }
+    return found->second;
+}
+
 }  // namespace builders

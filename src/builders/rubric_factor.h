@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <string>
+#include <utility>
 
 #include "esocial/model/decimal.h"
 #include "payroll/payroll_session.h"
@@ -12,5 +14,20 @@ namespace builders {
 // rubric without a FOLEVENT row, or any other event, gives 0.
 esocial::Decimal GetFatorRubrica(payroll::PayrollSession& session, const std::string& code,
                                  const std::string& event);
+
+// GetFatorRubrica for the rubrics of one build, each rubric read once: a block of workers pays
+// the same few rubrics over and over.
+class RubricFactors {
+  public:
+    RubricFactors(payroll::PayrollSession& session, std::string event)
+        : session_(session), event_(std::move(event)) {}
+
+    const esocial::Decimal& of(const std::string& code);
+
+  private:
+    payroll::PayrollSession& session_;
+    std::string event_;
+    std::map<std::string, esocial::Decimal, std::less<>> factors_;
+};
 
 }  // namespace builders
