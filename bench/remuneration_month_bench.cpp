@@ -21,7 +21,6 @@
 #include "builders/dispatch.h"
 #include "esocial/esocial_component.h"
 #include "payroll/demo/demo_payroll.h"
-#include "payroll/records.h"
 #include "query_clock.h"
 #include "screens/block_plan.h"
 #include "screens/pending_list.h"
@@ -71,6 +70,7 @@ class CollectingPrompt : public builders::UserPrompt {
 
 // The seconds of each phase over the whole month.
 struct Phases {
+    double listing = 0;  // the pending list, the first part of the reading
     double reading = 0;
     double building = 0;
     double writing = 0;
@@ -112,7 +112,7 @@ void generateMonth(benchmark::State& state, payroll::PayrollSession& session) {
         inputs.competence = competence;
         const screens::PendingList records = screens::listPending(session, "S-1200", inputs);
         const screens::BlockPlan plan = screens::PlanBlocks(records);
-        const double listing = secondsSince(listStart);
+        phases.listing = secondsSince(listStart);
         bench::QueryClock::reset();
         if (plan.blocks.size() <= monthBlocks) {
             state.SkipWithError("the company has fewer than 200 blocks of employees");
@@ -146,20 +146,20 @@ void generateMonth(benchmark::State& state, payroll::PayrollSession& session) {
         }
         // The pending list is all reading; the builder's statements are timed as they run.
         const double builderReading = bench::QueryClock::seconds();
-        phases.reading = listing + builderReading;
+        phases.reading = phases.listing + builderReading;
         phases.building = buildingWithReading - builderReading;
     }
     if (prompt.first) state.SkipWithError(prompt.first->c_str());
     if (events != monthBlocks * screens::BlockPlan::blockSize) {
         state.SkipWithError("not every employee of the blocks got an event");
     }
-    const auto seconds = [](double value) { return benchmark::Counter(value); };
-    state.counters["reading_s"] = seconds(phases.reading);
-    state.counters["building_s"] = seconds(phases.building);
-    state.counters["writing_s"] = seconds(phases.writing);
-    state.counters["signing_s"] = seconds(phases.signing);
-    state.counters["validating_s"] = seconds(phases.validating);
-    state.counters["total_s"] = seconds(phases.total());
+    state.counters["reading_s"] = phases.reading;
+    state.counters["listing_s"] = phases.listing;
+    state.counters["building_s"] = phases.building;
+    state.counters["writing_s"] = phases.writing;
+    state.counters["signing_s"] = phases.signing;
+    state.counters["validating_s"] = phases.validating;
+    state.counters["total_s"] = phases.total();
     state.counters["events"] = static_cast<double>(events);
     for (std::size_t checkpoint = 0; checkpoint < memoryCheckpoints.size(); ++checkpoint) {
         state.counters["rss_MB_" + std::to_string(memoryCheckpoints[checkpoint])] =
