@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "esocial/model/decimal.h"
 #include "payroll/payroll_session.h"
@@ -15,13 +16,16 @@ namespace builders {
 esocial::Decimal GetFatorRubrica(payroll::PayrollSession& session, const std::string& code,
                                  const std::string& event);
 
-// GetFatorRubrica for the rubrics of one build, each rubric read once: a block of workers pays
-// the same few rubrics over and over.
+// GetFatorRubrica for the rubrics of one build: a block of workers pays the same few rubrics
+// over and over, so each rubric is read once, and many with one statement.
 class RubricFactors {
   public:
     RubricFactors(payroll::PayrollSession& session, std::string event)
         : session_(session), event_(std::move(event)) {}
 
+    // Reads the factors of the rubrics not read yet.
+    void read(const std::vector<std::string>& codes);
+    // The factor of a rubric, read now when it was not before.
     const esocial::Decimal& of(const std::string& code);
 
   private:

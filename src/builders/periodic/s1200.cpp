@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "builders/builder_alerts.h"
+#include "builders/code_lists.h"
 #include "builders/conversions.h"
 #include "builders/header_groups.h"
 #include "builders/rubric_factor.h"
@@ -109,10 +110,9 @@ Source sourceOf(RowKind kind, PayrollKind payroll) {
     return {payroll == PayrollKind::Annual ? "FOLDECIM" : "FOLMOVIM", "F_"};
 }
 
-// The payroll rows of the block's workers of one kind, by worker code. A statement reads the rows
-// of many workers: one per worker made the database's round trips most of a month's time.
+// The payroll rows of the block's workers of one kind, by worker code, read with few statements:
+// one per worker made the database's round trips most of a month's time.
 using SourceRows = std::map<std::string, payroll::Record, std::less<>>;
-constexpr std::size_t codesPerStatement = 500;  // well within every provider's list limits
 
 SourceRows readSources(payroll::PayrollSession& session, const BuildContext& context,
                        const Period& period, RowKind kind, const std::vector<std::string>& codes) {
@@ -123,12 +123,7 @@ SourceRows readSources(payroll::PayrollSession& session, const BuildContext& con
     const std::string onlyWorker = trimmed(context.period.onlyWorker);
     const bool limited = kind == RowKind::Employee && !annual && !onlyWorker.empty();
     SourceRows rows;
-    for (std::size_t first = 0; first < codes.size(); first += codesPerStatement) {
-        const std::size_t count = std::min(codesPerStatement, codes.size() - first);
-        std::string placeholders;
-        for (std::size_t index = 0; index < count; ++index) {
-            placeholders += (index == 0 ? ":code" : ", :code") + std::to_string(index);
-        }
+    for (const CodeSlice& slice : codeSlices(codes)) {
         // The role joins only to find the worker: its own columns (F_ESPECIAL among them) are
         // not read.
         std::string sql = "SELECT " + table +
@@ -137,13 +132,13 @@ SourceRows readSources(payroll::PayrollSession& session, const BuildContext& con
                           "COD INNER JOIN CTBEMPR2 ON E_CO = " + prefix +
                           "EMP INNER JOIN FOLFUNCA ON F_CO = FP_FUN WHERE E_ATIVA2 = :active AND " +
                           prefix + "ANO = :year AND " + prefix + "MES = :month AND " + prefix +
-                          "COD IN (" + placeholders + ")";
+                          "COD IN (" + slice.placeholders + ")";
         if (limited) sql += " AND " + prefix + "COD = :only";
         if (!context.consolidated()) sql += " AND " + prefix + "EMP = :company";
 
         payroll::Query query(session, sql);
         query.bind("S").bind(period.year).bind(annual ? "13" : period.month);
-        for (std::size_t index = first; index < first + count; ++index) query.bind(codes[index]);
+        for (const std::string& code : slice.codes) query.bind(code);
         if (limited) query.bind(onlyWorker);
         if (!context.consolidated()) query.bind(context.companyCode);
         // The first row of a worker counts, as when each worker was read on their own.
@@ -198,6 +193,18 @@ void addSlotItems(std::vector<Item>& items, RubricFactors& factors, const payrol
         items.push_back({code, amount(row, "F_CH" + number), value,
                          factor == plainFactor ? esocial::Decimal() : factor});
     }
+}
+
+// The rubrics in the slots of the payroll rows, whose factors are read together.
+std::vector<std::string> slotRubrics(const SourceRows& rows) {
+    std::vector<std::string> codes;
+    for (const auto& [worker, row] : rows) {
+        for (int slot = 1; slot <= monthlySlots; ++slot) {
+            std::string code = trimmed(row.text("F_CV" + std::to_string(slot)));
+            if (!code.empty()) codes.push_back(std::move(code));
+        }
+    }
+    return codes;
 }
 
 // "#,##0.00" as the grid shows amounts: "1.350,00".
@@ -382,11 +389,11 @@ void buildRemunerations(BuildContext& context, payroll::PayrollSession& session,
                         esocial::TEventos& eventos, const RectificationLists& rectifications) {
     const Period period = periodOf(context.period);
     const Parameters parameters = readParameters(session, context.companyCode);
-    RubricFactors factors(session, "S-1200");
     const std::string onlyWorker = trimmed(context.block.onlyWorker);
     std::vector<std::string> notices;
-
     std::map<RowKind, SourceRows> sources = readBlockSources(session, context, period);
+    RubricFactors factors(session, "S-1200");
+    factors.read(slotRubrics(sources[RowKind::Employee]));
 
     for (auto& [key, text] : context.block.rows) {
         const std::string code = trimmed(key);
