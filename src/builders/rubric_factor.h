@@ -1,6 +1,9 @@
 #pragma once
 
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "esocial/model/decimal.h"
 #include "payroll/payroll_session.h"
@@ -12,5 +15,23 @@ namespace builders {
 // rubric without a FOLEVENT row, or any other event, gives 0.
 esocial::Decimal GetFatorRubrica(payroll::PayrollSession& session, const std::string& code,
                                  const std::string& event);
+
+// GetFatorRubrica for the rubrics of one build: a block of workers pays the same few rubrics
+// over and over, so each rubric is read once, and many with one statement.
+class RubricFactors {
+  public:
+    RubricFactors(payroll::PayrollSession& session, std::string event)
+        : session_(session), event_(std::move(event)) {}
+
+    // Reads the factors of the rubrics not read yet.
+    void read(const std::vector<std::string>& codes);
+    // The factor of a rubric, read now when it was not before.
+    const esocial::Decimal& of(const std::string& code);
+
+  private:
+    payroll::PayrollSession& session_;
+    std::string event_;
+    std::map<std::string, esocial::Decimal, std::less<>> factors_;
+};
 
 }  // namespace builders

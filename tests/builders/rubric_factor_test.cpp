@@ -36,6 +36,12 @@ TEST_P(RubricFactorTest, MinusOneWhenFlaggedNoForTheEventElseTheSurcharge) {
     for (const auto& [code, event, factor] : cases) {
         SCOPED_TRACE(std::string(code) + " " + event);
         EXPECT_EQ(builders::GetFatorRubrica(fixture.session(), code, event).toText(), factor);
+        // The factors of a build give the same, read alone or with other rubrics.
+        builders::RubricFactors alone(fixture.session(), event);
+        EXPECT_EQ(alone.of(code).toText(), factor);
+        builders::RubricFactors together(fixture.session(), event);
+        together.read({"030", code, "999", "010", "020", code});
+        EXPECT_EQ(together.of(code).toText(), factor);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "builders/dispatch.h"
+#include "payroll/bulk_insert.h"
 #include "support/builder_fixture.h"
 #include "support/representative_events.h"
 
@@ -343,6 +344,69 @@ TEST_P(S1200Test, RowsThatCannotBeBuiltAreToldAndTheOtherRowsAreBuilt) {
     const auto documents = validDocuments(fixture);
     ASSERT_EQ(documents.size(), 2u);
     EXPECT_EQ(elementText(documents[1], "matricula"), "000002");
+}
+
+TEST_P(S1200Test, ALongBlockBuildsEveryWorkerInGridOrder) {
+    // Longer than the lists of values some databases take in one statement.
+    constexpr int workers = 1100;
+    constexpr int missing = 700;  // listed in the grid, without a payroll row
+    BuilderFixture fixture(GetParam());
+    insertPayrollTables(fixture);
+    const auto code = [](int number) {
+        const std::string digits = std::to_string(number);
+        return std::string(6 - digits.size(), '0') + digits;
+    };
+    fixture.session().runWrite([&](soci::session& sql) {
+        payroll::BulkInsert people(sql, payroll::payrollTable("FOLFUNCI"),
+                                   {"FP_COD", "FP_EMP", "FP_NOM", "FP_CIC", "FP_CAT", "FP_FUN"});
+        payroll::BulkInsert payroll(
+            sql, payroll::payrollTable("FOLMOVIM"),
+            {"F_EMP", "F_ANO", "F_MES", "F_COD", "F_CV1", "F_VA1", "F_TPR"});
+        for (int number = 1; number <= workers; ++number) {
+            people.beginRow();
+            for (const auto& [column, value] :
+                 PayrollRow{{"FP_COD", code(number)},
+                            {"FP_EMP", "001"},
+                            {"FP_NOM", "PESSOA"},
+                            {"FP_CIC", test_support::representativeWorker(number).cpf},
+                            {"FP_CAT", "101"},
+                            {"FP_FUN", "010"}}) {
+                people.set(column, value);
+            }
+            people.endRow();
+            if (number == missing) continue;
+            payroll.beginRow();
+            for (const auto& [column, value] : PayrollRow{{"F_EMP", "001"},
+                                                          {"F_ANO", "2023"},
+                                                          {"F_MES", "11"},
+                                                          {"F_COD", code(number)},
+                                                          {"F_CV1", "0002"}}) {
+                payroll.set(column, value);
+            }
+            payroll.set("F_VA1", payroll::Cents{100 * number});
+            payroll.set("F_TPR", payroll::Cents{100 * number});
+            payroll.endRow();
+        }
+        people.finish();
+        payroll.finish();
+    });
+    // The grid lists the workers from the last code to the first.
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (int number = workers; number >= 1; --number) rows.emplace_back(code(number), "PESSOA");
+    buildBlock(fixture, TVersaoeSocial::veS01_02_00, rows);
+
+    EXPECT_EQ(fixture.prompt.messages,
+              std::vector<std::string>{"Registro " + code(missing) + " não Localizado."});
+    auto& events = fixture.component().Eventos().Periodicos.S1200;
+    ASSERT_EQ(events.Count(), static_cast<std::size_t>(workers - 1));
+    int number = workers;
+    for (std::size_t index = 0; index < events.Count(); ++index, --number) {
+        if (number == missing) --number;
+        ASSERT_EQ(test_support::valueText(events[index].body().value(
+                      "dmDev/infoPerApur/ideEstabLot/remunPerApur/matricula")),
+                  code(number))
+            << index;
+    }
 }
 
 TEST_P(S1200Test, AMissingProLaboreOrSelfEmployedRubricEndsTheBlock) {

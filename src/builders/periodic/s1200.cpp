@@ -1,6 +1,7 @@
 #include "builders/periodic/s1200.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "builders/builder_alerts.h"
+#include "builders/code_lists.h"
 #include "builders/conversions.h"
 #include "builders/header_groups.h"
 #include "builders/rubric_factor.h"
@@ -108,30 +110,59 @@ Source sourceOf(RowKind kind, PayrollKind payroll) {
     return {payroll == PayrollKind::Annual ? "FOLDECIM" : "FOLMOVIM", "F_"};
 }
 
-std::optional<payroll::Record> readSource(payroll::PayrollSession& session,
-                                          const BuildContext& context, const Period& period,
-                                          RowKind kind, const std::string& code) {
+// The payroll rows of the block's workers of one kind, by worker code, read with few statements:
+// one per worker made the database's round trips most of a month's time.
+using SourceRows = std::map<std::string, payroll::Record, std::less<>>;
+
+SourceRows readSources(payroll::PayrollSession& session, const BuildContext& context,
+                       const Period& period, RowKind kind, const std::vector<std::string>& codes) {
     const Source source = sourceOf(kind, period.kind);
     const std::string prefix(source.prefix);
     const std::string table(source.table);
-    // The role joins only to find the worker: its own columns (F_ESPECIAL among them) are not read.
-    std::string sql =
-        "SELECT " + table + ".*, FP_COD, FP_CIC, FP_CAT, FP_DT1, FP_DT2, FP_F30, FP_F31 FROM " +
-        table + " INNER JOIN FOLFUNCI ON FP_COD = " + prefix +
-        "COD INNER JOIN CTBEMPR2 ON E_CO = " + prefix +
-        "EMP INNER JOIN FOLFUNCA ON F_CO = FP_FUN WHERE E_ATIVA2 = :active AND " + prefix +
-        "ANO = :year AND " + prefix + "MES = :month AND " + prefix + "COD = :code";
     const bool annual = kind == RowKind::Employee && period.kind == PayrollKind::Annual;
     const std::string onlyWorker = trimmed(context.period.onlyWorker);
     const bool limited = kind == RowKind::Employee && !annual && !onlyWorker.empty();
-    if (limited) sql += " AND " + prefix + "COD = :only";
-    if (!context.consolidated()) sql += " AND " + prefix + "EMP = :company";
+    SourceRows rows;
+    for (const CodeSlice& slice : codeSlices(codes)) {
+        // The role joins only to find the worker: its own columns (F_ESPECIAL among them) are
+        // not read.
+        std::string sql = "SELECT " + table +
+                          ".*, FP_COD, FP_CIC, FP_CAT, FP_DT1, FP_DT2, FP_F30, FP_F31 FROM " +
+                          table + " INNER JOIN FOLFUNCI ON FP_COD = " + prefix +
+                          "COD INNER JOIN CTBEMPR2 ON E_CO = " + prefix +
+                          "EMP INNER JOIN FOLFUNCA ON F_CO = FP_FUN WHERE E_ATIVA2 = :active AND " +
+                          prefix + "ANO = :year AND " + prefix + "MES = :month AND " + prefix +
+                          "COD IN (" + slice.placeholders + ")";
+        if (limited) sql += " AND " + prefix + "COD = :only";
+        if (!context.consolidated()) sql += " AND " + prefix + "EMP = :company";
 
-    payroll::Query query(session, sql);
-    query.bind("S").bind(period.year).bind(annual ? "13" : period.month).bind(code);
-    if (limited) query.bind(onlyWorker);
-    if (!context.consolidated()) query.bind(context.companyCode);
-    return query.first();
+        payroll::Query query(session, sql);
+        query.bind("S").bind(period.year).bind(annual ? "13" : period.month);
+        for (const std::string& code : slice.codes) query.bind(code);
+        if (limited) query.bind(onlyWorker);
+        if (!context.consolidated()) query.bind(context.companyCode);
+        // The first row of a worker counts, as when each worker was read on their own.
+        for (payroll::Record& record : query.records()) {
+            rows.try_emplace(trimmed(record.text(prefix + "COD")), std::move(record));
+        }
+    }
+    return rows;
+}
+
+// The payroll rows of every worker of the block (of its one worker, when it has one), by kind.
+std::map<RowKind, SourceRows> readBlockSources(payroll::PayrollSession& session,
+                                               const BuildContext& context, const Period& period) {
+    const std::string onlyWorker = trimmed(context.block.onlyWorker);
+    std::map<RowKind, std::vector<std::string>> codesOfKind;
+    for (const auto& [key, text] : context.block.rows) {
+        const std::string code = trimmed(key);
+        if (onlyWorker.empty() || code == onlyWorker) codesOfKind[kindOfRow(text)].push_back(code);
+    }
+    std::map<RowKind, SourceRows> sources;
+    for (const auto& [kind, codes] : codesOfKind) {
+        sources[kind] = readSources(session, context, period, kind, codes);
+    }
+    return sources;
 }
 
 // One itensRemun; quantity and factor are sent only when positive.
@@ -150,18 +181,30 @@ bool isPositive(const esocial::Decimal& number) { return number.units() > 0; }
 
 // The slots of a monthly (or 13th) payroll row, less the excluded rubric and the rubrics kept
 // out of S-1200.
-void addSlotItems(std::vector<Item>& items, payroll::PayrollSession& session,
-                  const payroll::Record& row, const Parameters& parameters) {
+void addSlotItems(std::vector<Item>& items, RubricFactors& factors, const payroll::Record& row,
+                  const Parameters& parameters) {
     for (int slot = 1; slot <= monthlySlots; ++slot) {
         const std::string number = std::to_string(slot);
         const std::string code = trimmed(row.text("F_CV" + number));
         const esocial::Decimal value = amount(row, "F_VA" + number);
         if (code.empty() || code == parameters.excluded || !isPositive(value)) continue;
-        const esocial::Decimal factor = GetFatorRubrica(session, code, "S-1200");
+        const esocial::Decimal& factor = factors.of(code);
         if (factor.units() < 0) continue;
         items.push_back({code, amount(row, "F_CH" + number), value,
                          factor == plainFactor ? esocial::Decimal() : factor});
     }
+}
+
+// The rubrics in the slots of the payroll rows, whose factors are read together.
+std::vector<std::string> slotRubrics(const SourceRows& rows) {
+    std::vector<std::string> codes;
+    for (const auto& [worker, row] : rows) {
+        for (int slot = 1; slot <= monthlySlots; ++slot) {
+            std::string code = trimmed(row.text("F_CV" + std::to_string(slot)));
+            if (!code.empty()) codes.push_back(std::move(code));
+        }
+    }
+    return codes;
 }
 
 // "#,##0.00" as the grid shows amounts: "1.350,00".
@@ -200,12 +243,12 @@ struct RowResult {
     std::optional<esocial::Decimal> firstInstallment;  // shown in the grid's text
 };
 
-RowResult employeeItems(payroll::PayrollSession& session, const payroll::Record& row,
+RowResult employeeItems(RubricFactors& factors, const payroll::Record& row,
                         const Parameters& parameters, const BuildContext& context,
                         const Period& period) {
     RowResult result;
     if (isPositive(amount(row, "F_TPR"))) {
-        addSlotItems(result.items, session, row, parameters);
+        addSlotItems(result.items, factors, row, parameters);
         // A month whose slots already pay the installment's rubric sends it once, as it stands.
         const bool installmentInSlots =
             std::any_of(result.items.begin(), result.items.end(),
@@ -348,6 +391,9 @@ void buildRemunerations(BuildContext& context, payroll::PayrollSession& session,
     const Parameters parameters = readParameters(session, context.companyCode);
     const std::string onlyWorker = trimmed(context.block.onlyWorker);
     std::vector<std::string> notices;
+    std::map<RowKind, SourceRows> sources = readBlockSources(session, context, period);
+    RubricFactors factors(session, "S-1200");
+    factors.read(slotRubrics(sources[RowKind::Employee]));
 
     for (auto& [key, text] : context.block.rows) {
         const std::string code = trimmed(key);
@@ -365,27 +411,28 @@ void buildRemunerations(BuildContext& context, payroll::PayrollSession& session,
                 "Folha de Pagamento");
             break;
         }
-        const auto row = readSource(session, context, period, kind, code);
-        if (!row) {
+        const auto found = sources[kind].find(code);
+        if (found == sources[kind].end()) {
             notices.push_back("Registro " + code + " não Localizado.");
             continue;
         }
+        const payroll::Record& row = found->second;
         RowResult result;
         switch (kind) {
             case RowKind::Employee:
-                result = employeeItems(session, *row, parameters, context, period);
+                result = employeeItems(factors, row, parameters, context, period);
                 break;
             case RowKind::ProLabore:
-                result.items = proLaboreItems(*row, parameters);
+                result.items = proLaboreItems(row, parameters);
                 break;
             case RowKind::SelfEmployed:
-                result.items = selfEmployedItems(*row, parameters);
+                result.items = selfEmployedItems(row, parameters);
                 break;
         }
         try {
             addEvent(eventos, context, period,
-                     rectificationOf(rectifications, trimmed(context.period.competence), code),
-                     *row, kind, result.items);
+                     rectificationOf(rectifications, trimmed(context.period.competence), code), row,
+                     kind, result.items);
         } catch (const BuildRefused& refusal) {
             notices.push_back(refusal.what());
             continue;
