@@ -84,7 +84,7 @@ constexpr std::array<EventButton, 45> eventButtons{{
     {EventTabs::NonPeriodic, "cbS2245", "S-2245",
      "S-2245 - Treinamentos, Capacitações, Exercícios Simulados ", true, ""},
     {EventTabs::NonPeriodic, "cbS2250", "S-2250", "S-2250 - Aviso Prévio", true, "sta_2250"},
-    {EventTabs::NonPeriodic, "cbS2260", "S-2260",
+    {EventTabs::NonPeriodic, "cbs2260", "S-2260",
      "S-2260 - Convocação para Trabalho Intermitente", true, ""},
     {EventTabs::NonPeriodic, "cbS2298", "S-2298", "S-2298 - Reintegração", true, "sta_2298"},
     {EventTabs::NonPeriodic, "cbS2299", "S-2299", "S-2299 - Desligamento", true, "sta_2299"},
@@ -121,10 +121,11 @@ EventTabs::EventTabs(QWidget* parent) : QTabWidget(parent), group_(new QButtonGr
         auto* page = new QWidget;
         auto* layout = new QVBoxLayout(page);
         grids[tab] = new QGridLayout;
-        grids[tab]->setColumnStretch(1, 1);
-        grids[tab]->setColumnStretch(3, 1);
+        // The counters stay beside their buttons; the space left goes to the right.
+        grids[tab]->setColumnStretch(4, 1);
         layout->addLayout(grids[tab]);
         layout->addStretch();
+        pageLayouts_.push_back(layout);
         addTab(page, QString::fromUtf8(titles[tab]));
     }
     int id = 0;
@@ -156,9 +157,14 @@ std::optional<std::string> EventTabs::checkedEvent() const {
     return events_.at(id);
 }
 
-QString EventTabs::checkedCaption() const {
+QString EventTabs::checkedButtonName() const {
     const QAbstractButton* checked = group_->checkedButton();
-    return checked ? checked->text() : QString();
+    return checked ? checked->objectName() : QString();
+}
+
+void EventTabs::addBelowButtons(Tab tab, QWidget* inputs) {
+    QVBoxLayout* layout = pageLayouts_.at(tab);
+    layout->insertWidget(layout->count() - 1, inputs);
 }
 
 void EventTabs::check(const std::string& event) {

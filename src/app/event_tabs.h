@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QVBoxLayout>
 #include <map>
 #include <optional>
 #include <string>
@@ -25,15 +26,15 @@ class EventTabs : public QTabWidget {
 
     // The checked event as the screens name it ("S-2200", "S-2230-Férias"), if any.
     std::optional<std::string> checkedEvent() const;
-    // The caption of the checked radio button ("" when none is checked).
-    QString checkedCaption() const;
+    // The objectName of the checked radio button ("cbS2200"; "" when none is checked).
+    QString checkedButtonName() const;
     void check(const std::string& event);
 
     void showCounters(const std::vector<screens::CounterLabel>& counters);
     QLabel* counterLabel(const std::string& name) const;
 
-    // The tab's page, for the inputs it carries below its buttons.
-    QWidget* page(Tab tab) const { return widget(tab); }
+    // Places inputs of a tab below its buttons.
+    void addBelowButtons(Tab tab, QWidget* inputs);
 
   signals:
     // cbS1000Click: any event radio button was checked.
@@ -43,6 +44,7 @@ class EventTabs : public QTabWidget {
     QButtonGroup* group_;
     std::map<int, std::string> events_;  // by button id
     std::map<std::string, QLabel*> counters_;
+    std::vector<QVBoxLayout*> pageLayouts_;
 };
 
 }  // namespace app

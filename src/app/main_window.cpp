@@ -1,15 +1,19 @@
 #include "app/main_window.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeySequence>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "builders/dispatch.h"
 #include "payroll/payroll_session.h"
 #include "payroll/start_arguments.h"
+#include "screens/pending_list.h"
 
 namespace app {
 
@@ -64,10 +68,12 @@ TMenuPrinc::TMenuPrinc(shell::Application& application, builders::UserPrompt& pr
     setCentralWidget(central);
     statusBar()->setObjectName("StatusBar");
 
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, [this] {
-        if (openPanel() && !runWorker_->busy()) closeScreens();
-    });
+    tela3 = new EventsPanel(*runWorker_);
+    tela3->hide();
+    connect(tela3, &EventsPanel::closeRequested, this, &TMenuPrinc::closeScreens);
+    connect(tela3, &EventsPanel::runStarted, this, &TMenuPrinc::LimparClick);
+    connect(tela3, &EventsPanel::runEnded, this, &TMenuPrinc::showRunMemos);
+
     connectComponent();
     resize(1024, 700);
 }
@@ -81,6 +87,30 @@ TMenuPrinc::~TMenuPrinc() {
 
 QWidget* TMenuPrinc::createEventArea() {
     pgcEventos = new EventTabs;
+    periodInputs = new PeriodInputsPanel;
+    pgcEventos->addBelowButtons(EventTabs::Periodic, periodInputs);
+
+    auto* nonPeriodic = new QWidget;
+    auto* layout = new QHBoxLayout(nonPeriodic);
+    layout->setContentsMargins(0, 0, 0, 0);
+    chkCadastroInicial = new QCheckBox("Cadastro Inicial");
+    chkCadastroInicial->setObjectName("chkCadastroInicial");
+    chkCadastroInicial->setEnabled(false);
+    // Opens the pending employees, which this window does not offer.
+    btnPendentes = new QToolButton;
+    btnPendentes->setObjectName("btnPendentes");
+    btnPendentes->setText("C");
+    btnPendentes->setToolTip("Funcionários Pendentes");
+    btnPendentes->setEnabled(false);
+    mp936Inputs = new Mp936Panel;
+    layout->addWidget(mp936Inputs);
+    layout->addStretch();
+    layout->addWidget(chkCadastroInicial, 0, Qt::AlignTop);
+    layout->addWidget(btnPendentes, 0, Qt::AlignTop);
+    pgcEventos->addBelowButtons(EventTabs::NonPeriodic, nonPeriodic);
+
+    connect(pgcEventos, &EventTabs::eventChosen, this, &TMenuPrinc::cbS1000Click);
+    connect(pgcEventos, &QTabWidget::currentChanged, this, &TMenuPrinc::syncSendGroup);
     return pgcEventos;
 }
 
@@ -116,6 +146,7 @@ QWidget* TMenuPrinc::createMessageArea() {
     layout->addWidget(pgWebservice, 1);
 
     connect(btnLimpar, &QToolButton::clicked, this, &TMenuPrinc::LimparClick);
+    btnLimpar->setShortcut(QKeySequence("Ctrl+L"));
     connect(todas_as_empresas, &QComboBox::activated, this, &TMenuPrinc::todas_as_empresasClick);
     return area;
 }
@@ -152,6 +183,11 @@ QWidget* TMenuPrinc::createActionPanel() {
         layout->addWidget(box);
     }
     layout->addStretch();
+
+    connect(btnGerar, &QPushButton::clicked, this,
+            [this] { btnGerarClick(screens::RunMode::Generate); });
+    connect(btnGerarEnviar, &QPushButton::clicked, this,
+            [this] { btnGerarClick(screens::RunMode::Send); });
     return Panel1;
 }
 
@@ -185,7 +221,29 @@ bool TMenuPrinc::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
+void TMenuPrinc::keyPressEvent(QKeyEvent* event) {
+    // Esc reaches the window when the panel's controls leave it: it closes the panel, as its
+    // "X" does, except during a run.
+    if (event->key() == Qt::Key_Escape && openPanel() && !runWorker_->busy()) {
+        closeScreens();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void TMenuPrinc::closeEvent(QCloseEvent* event) {
+    // A batch in flight is never cut off: the run is asked to stop after it.
+    if (runWorker_->busy()) {
+        runWorker_->requestStop();
+        statusBar()->showMessage("Aguarde o fim do lote em andamento.");
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
 void TMenuPrinc::FormActivate() {
+    syncSendGroup();
     if (started_ || activating_) return;
     activating_ = true;
     try {
@@ -251,6 +309,94 @@ void TMenuPrinc::LimparClick() {
     for (QPlainTextEdit* memo : {MemoResp, memoLog, MemoXmlEnvio, MemoXmlRetorno, MemoDados}) {
         memo->clear();
     }
+}
+
+void TMenuPrinc::cbS1000Click() {
+    const std::optional<std::string> event = pgcEventos->checkedEvent();
+    periodInputs->chooseEvent(event);
+    mp936Inputs->followEvent(event == "S-2206");
+}
+
+void TMenuPrinc::syncSendGroup() {
+    // The "  Grupo  " items: tables and initial events, non-periodic, periodic.
+    constexpr int groupOfTab[] = {0, 2, 1};
+    application_.settingsScreen().rgGrupo = groupOfTab[pgcEventos->currentIndex()];
+}
+
+void TMenuPrinc::btnGerarClick(screens::RunMode mode) {
+    screens::EventChoiceInputs inputs;
+    inputs.employerNumber = application_.settingsScreen().edtIdEmpregador;
+    inputs.event = pgcEventos->checkedEvent();
+    inputs.mode = mode;
+    inputs.mp936 = mp936Inputs->inputs();
+    inputs.periodic = periodInputs->inputs();
+    const screens::EventChoice choice = screens::chooseEvent(inputs);
+    switch (choice.next) {
+        case screens::EventChoice::Next::Refused:
+            prompt_.message(choice.message);
+            if (choice.message == "Informe a Competência.") periodInputs->focusCompetence();
+            return;
+        case screens::EventChoice::Next::Nothing:
+            return;
+        case screens::EventChoice::Next::S2240Window:
+        case screens::EventChoice::Next::ExclusionScreen:
+            prompt_.message("Este evento é enviado por uma tela que esta janela ainda não oferece.");
+            return;
+        case screens::EventChoice::Next::PendingList:
+            listPendingRecords(*inputs.event, mode, inputs.periodic);
+            return;
+    }
+}
+
+void TMenuPrinc::listPendingRecords(const std::string& event, screens::RunMode mode,
+                                    const builders::PeriodInputs& period) {
+    RunRequest request;
+    request.builder = &builders::dispatchRow(pgcEventos->checkedButtonName().toStdString());
+    request.context = application_.buildContext();
+    request.context.period = period;
+    request.context.mp936 = mp936Inputs->inputs();
+    request.settings = {mode, screens::sendGroup(event),
+                        std::chrono::milliseconds(application_.settingsScreen().seEsperaAposEnvio)};
+
+    screens::PendingListInputs inputs;
+    inputs.companyCode = request.context.companyCode;
+    inputs.consolidationFlag = request.context.consolidationFlag;
+    inputs.competence = period.competence;
+    inputs.competenceKind = period.kind;
+    inputs.workerCode = period.onlyWorker;
+    if (event == "S-2206") inputs.mp936 = mp936Inputs->listInputs();
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        screens::PendingList records =
+            screens::listPending(application_.mainScreen().session(), event, inputs);
+        QApplication::restoreOverrideCursor();
+        tela3->showPendingList(std::move(records), mode, std::move(request));
+        openScreen(tela3);
+    } catch (const std::exception& error) {
+        QApplication::restoreOverrideCursor();
+        prompt_.message(error.what());
+    }
+}
+
+void TMenuPrinc::showRunMemos(const screens::MessageArea& memos) {
+    MemoResp->setPlainText(QString::fromStdString(memos.MemoResp));
+    for (const std::string& line : memos.MemoDados) {
+        appendLines(MemoDados, QString::fromStdString(line));
+    }
+    memoLog->clear();
+    for (const std::string& line : memos.memoLog) {
+        appendLines(memoLog, QString::fromStdString(line));
+    }
+    const auto& sent = application_.component().WebServices().EnvioLote;
+    MemoXmlEnvio->setPlainText(QString::fromStdString(sent.TextoPedido));
+    MemoXmlRetorno->setPlainText(QString::fromStdString(sent.TextoRetorno));
+    for (int tab = 0; tab < pgWebservice->count(); ++tab) {
+        if (pgWebservice->tabText(tab).toStdString() == memos.shownTab) {
+            pgWebservice->setCurrentIndex(tab);
+        }
+    }
+    showCompanyAndCounters();
 }
 
 void TMenuPrinc::appendLines(QPlainTextEdit* memo, const QString& text) {

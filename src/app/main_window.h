@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QMainWindow>
@@ -12,6 +13,9 @@
 #include <vector>
 
 #include "app/event_tabs.h"
+#include "app/events_panel.h"
+#include "app/mp936_panel.h"
+#include "app/period_inputs_panel.h"
 #include "app/run_worker.h"
 #include "builders/user_prompt.h"
 #include "shell/application.h"
@@ -51,12 +55,18 @@ class TMenuPrinc : public QMainWindow {
     QWidget* openPanel() const;
 
     void RefreshCompanyAndCounters();
+    // The company box and the counters as the main screen holds them.
+    void showCompanyAndCounters();
 
     // Adds the text as new lines at the end of a memo of the message area.
     static void appendLines(QPlainTextEdit* memo, const QString& text);
 
-    // pgcEventos
+    // pgcEventos and the inputs on its tabs
     EventTabs* pgcEventos;
+    PeriodInputsPanel* periodInputs;
+    Mp936Panel* mp936Inputs;
+    QCheckBox* chkCadastroInicial;
+    QToolButton* btnPendentes;
     // pgWebservice and its memos
     QTabWidget* pgWebservice;
     QPlainTextEdit* MemoResp;
@@ -84,6 +94,8 @@ class TMenuPrinc : public QMainWindow {
     QPushButton* Button3;
     QGroupBox* grpConfiguracoes;
     QPushButton* Button2;
+    // The working panel of the events
+    EventsPanel* tela3;
 
   signals:
     // The start-up could not connect: the program is to end with this status.
@@ -93,14 +105,21 @@ class TMenuPrinc : public QMainWindow {
 
   protected:
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     QWidget* createEventArea();
     QWidget* createMessageArea();
     QWidget* createActionPanel();
     void connectComponent();
-    void showCompanyAndCounters();
     void setMainControlsEnabled(bool enabled);
+    void cbS1000Click();
+    void syncSendGroup();
+    void btnGerarClick(screens::RunMode mode);
+    void listPendingRecords(const std::string& event, screens::RunMode mode,
+                            const builders::PeriodInputs& period);
+    void showRunMemos(const screens::MessageArea& memos);
     void todas_as_empresasClick(int item);
     void LimparClick();
 

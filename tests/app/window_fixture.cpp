@@ -2,20 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <fstream>
 
 namespace fs = std::filesystem;
 
 namespace app_test {
 
-WindowFixture::WindowFixture() {
+WindowFixture::WindowFixture(const char* settingsText) {
     const auto* test = testing::UnitTest::GetInstance()->current_test_info();
     folder_ = fs::temp_directory_path() /
               ("esocial-window-" + std::string(test->test_suite_name()) + "-" + test->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_);
-    std::ofstream(folder_ / "esocial.ini")
-        << "[Geral]\r\nIdEmpregador=11111111000191\r\nVersaoDF=5\r\n";
+    std::ofstream(folder_ / "esocial.ini") << settingsText;
     database_ = std::make_unique<test_support::TestDatabase>(test_support::Backend::SQLite);
     application_ = std::make_unique<shell::Application>(
         settings::SettingsLocation{folder_ / "esocial.ini", folder_ / "chave.bin",
@@ -36,6 +38,16 @@ app::TMenuPrinc& WindowFixture::window() {
                                                     database_->startArguments("001"));
     }
     return *window_;
+}
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    QDeadlineTimer deadline(timeout);
+    while (!condition()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    return true;
 }
 
 void saveScreenshot(QWidget& widget, const std::string& name) {

@@ -4,7 +4,9 @@
 
 #include <QString>
 #include <QWidget>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,11 +33,18 @@ class ScriptedPrompt : public builders::UserPrompt {
     std::vector<std::string> answers;
 };
 
-// A settings folder of its own, a SQLite payroll database, the application on them and the
-// main window, not yet started.
+// A settings folder of its own with the settings file given, a SQLite payroll database, the
+// application on them and the main window, not yet started.
 class WindowFixture {
   public:
-    WindowFixture();
+    static constexpr const char* plainSettings =
+        "[Geral]\r\nIdEmpregador=11111111000191\r\nVersaoDF=5\r\n";
+    // OpenSSL for signing and TLS, as the local eSocial service needs.
+    static constexpr const char* serviceSettings =
+        "[Certificado]\r\nSSLLib=1\r\nCryptLib=1\r\nHttpLib=3\r\nXmlSignLib=1\r\n"
+        "[Geral]\r\nVersaoDF=5\r\n[WebService]\r\nSSLType=5\r\n";
+
+    explicit WindowFixture(const char* settingsText = plainSettings);
     ~WindowFixture();
 
     std::filesystem::path folder() const { return folder_; }
@@ -51,6 +60,10 @@ class WindowFixture {
     std::unique_ptr<shell::Application> application_;
     std::unique_ptr<app::TMenuPrinc> window_;
 };
+
+// Lets the window handle its events until the condition holds; false after the time-out.
+bool waitUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
 // Writes what the widget shows to the screenshots folder under the name.
 void saveScreenshot(QWidget& widget, const std::string& name);
