@@ -1,6 +1,8 @@
 #include "app/event_tabs.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <array>
 #include <string_view>
@@ -118,15 +120,22 @@ EventTabs::EventTabs(QWidget* parent) : QTabWidget(parent), group_(new QButtonGr
     std::array<QGridLayout*, 3> grids{};
     std::array<int, 3> placed{};
     for (std::size_t tab = 0; tab < titles.size(); ++tab) {
+        // A small window scrolls the tab rather than cutting captions off.
+        auto* scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
         auto* page = new QWidget;
         auto* layout = new QVBoxLayout(page);
-        grids[tab] = new QGridLayout;
-        // The counters stay beside their buttons; the space left goes to the right.
-        grids[tab]->setColumnStretch(4, 1);
-        layout->addLayout(grids[tab]);
+        auto* grid = new QGridLayout;
+        auto* row = new QHBoxLayout;
+        row->addLayout(grid);
+        row->addStretch();
+        layout->addLayout(row);
         layout->addStretch();
+        scroll->setWidget(page);
+        grids[tab] = grid;
         pageLayouts_.push_back(layout);
-        addTab(page, QString::fromUtf8(titles[tab]));
+        addTab(scroll, QString::fromUtf8(titles[tab]));
     }
     int id = 0;
     for (const EventButton& button : eventButtons) {
@@ -135,18 +144,24 @@ EventTabs::EventTabs(QWidget* parent) : QTabWidget(parent), group_(new QButtonGr
         radio->setEnabled(button.enabled);
         group_->addButton(radio, id);
         events_[id++] = std::string(button.event);
-        const int at = placed[button.tab]++;
-        const int column = 2 * (at / rowsPerColumn);
-        QGridLayout* grid = grids[button.tab];
-        grid->addWidget(radio, at % rowsPerColumn, column);
+        // The counter sits right after its button's caption.
+        auto* cell = new QWidget;
+        auto* line = new QHBoxLayout(cell);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->addWidget(radio);
         if (!button.counter.empty()) {
             auto* counter = new QLabel("[000]");
             counter->setObjectName(text(button.counter));
             counter->setVisible(false);
             counter->setStyleSheet("color: #b00000; font-weight: bold");
-            grid->addWidget(counter, at % rowsPerColumn, column + 1, Qt::AlignLeft);
+            line->addWidget(counter);
             counters_[std::string(button.counter)] = counter;
         }
+        line->addStretch();
+        // Captions are never cut: a narrow window scrolls the tab instead.
+        cell->setMinimumWidth(cell->sizeHint().width());
+        const int at = placed[button.tab]++;
+        grids[button.tab]->addWidget(cell, at % rowsPerColumn, at / rowsPerColumn);
     }
     connect(group_, &QButtonGroup::idClicked, this, [this] { emit eventChosen(); });
 }

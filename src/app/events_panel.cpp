@@ -32,9 +32,13 @@ QTableView* grid(const char* name, TableModelAdapter& model) {
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setAlternatingRowColors(true);
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
-    view->horizontalHeader()->setStretchLastSection(true);
     view->horizontalHeader()->setSectionsClickable(true);
     return view;
+}
+
+// Room for the widest text a column holds: protocols, "dd/mm/yyyy hh:nn:ss" and receipts.
+int widthFor(const QWidget& view, const char* sample) {
+    return view.fontMetrics().horizontalAdvance(sample) + 16;
 }
 
 }  // namespace
@@ -121,7 +125,7 @@ QWidget* EventsPanel::createSendBar() {
     progresso->setObjectName("progresso");
     barra = new QProgressBar;
     barra->setObjectName("barra");
-    barra->setFormat("%v de %m");
+    barra->setFormat("%p%");
     parar = new QPushButton("&Parar");
     parar->setObjectName("parar");
     parar->setToolTip("Para depois do lote em andamento");
@@ -173,6 +177,14 @@ void EventsPanel::showPendingList(screens::PendingList records, screens::RunMode
     const bool processes = event == "S-1070";
     consulta->setColumnWidth(0, processes ? 171 : 71);
     consulta->setColumnWidth(1, processes ? 380 : 480);
+    consulta->setColumnWidth(2, widthFor(*consulta, "1.1.202612.0000000000000000000"));
+    consulta->setColumnWidth(3, widthFor(*consulta, "00/00/0000 00:00:00"));
+    consulta->setColumnWidth(4, widthFor(*consulta, "1.1.0000000000000000000"));
+    consulta->setColumnWidth(5, widthFor(*consulta, "Ok."));
+    consulta->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    for (int column = 3; column <= 5; ++column) {
+        consulta2->setColumnWidth(column, consulta->columnWidth(column - 1));
+    }
 
     apartir->clear();
     for (const std::string& item : bar_.apartir) apartir->addItem(QString::fromStdString(item));

@@ -58,7 +58,7 @@ TMenuPrinc::TMenuPrinc(shell::Application& application, builders::UserPrompt& pr
     auto* top = new QHBoxLayout;
     top->addWidget(createEventArea(), 1);
     top->addWidget(createActionPanel());
-    mainLayout->addLayout(top, 3);
+    mainLayout->addLayout(top, 5);
     mainLayout->addWidget(createMessageArea(), 2);
 
     auto* central = new QWidget;

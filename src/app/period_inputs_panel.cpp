@@ -11,7 +11,7 @@ QLineEdit* masked(const char* name, const QString& mask) {
     auto* edit = new QLineEdit;
     edit->setObjectName(name);
     edit->setInputMask(mask);
-    edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(mask) + 24);
+    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(mask) + 24);
     return edit;
 }
 
@@ -72,7 +72,7 @@ PeriodInputsPanel::PeriodInputsPanel(QWidget* parent) : QWidget(parent) {
     unico_1200 = new QLineEdit;
     unico_1200->setObjectName("unico_1200");
     unico_1200->setMaxLength(6);
-    unico_1200->setMaximumWidth(unico_1200->fontMetrics().horizontalAdvance("0000000") + 16);
+    unico_1200->setFixedWidth(unico_1200->fontMetrics().horizontalAdvance("0000000") + 16);
 
     auto* grid = new QGridLayout(gr1200);
     grid->addWidget(label("Competência:", comp_1200), 0, 0);

@@ -54,6 +54,8 @@ void saveScreenshot(QWidget& widget, const std::string& name) {
     const fs::path folder = ESOCIAL_SCREENSHOT_DIR;
     fs::create_directories(folder);
     const QString file = QString::fromStdString((folder / name).string());
+    // Layouts settle in posted events; the picture shows them settled.
+    QCoreApplication::processEvents();
     EXPECT_TRUE(widget.grab().save(file)) << file.toStdString();
 }
 
