@@ -3,8 +3,11 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <memory>
+#include <utility>
 
 #include "builders/conversions.h"
+#include "screens/receipts.h"
+#include "screens/sent_batches.h"
 #include "shell/application.h"
 
 namespace app {
@@ -95,14 +98,14 @@ EventsPanel::EventsPanel(RunWorker& worker, QWidget* parent)
             });
     // Enter and a double click both activate a row.
     connect(consulta, &QTableView::activated, this,
-            [this](const QModelIndex& index) { emit rowActivated(index.row()); });
+            [this](const QModelIndex& index) { consultaDblClick(index.row()); });
     connect(&worker_, &RunWorker::finished, this, [this] {
-        if (running_) endRun(*currentRun_);
+        if (jobDone_) std::exchange(jobDone_, {})();
     });
     connect(&worker_, &RunWorker::failed, this, [this](const QString& message) {
-        if (!running_) return;
+        if (!jobDone_) return;
         worker_.prompt().message(message.toStdString());
-        endRun(*currentRun_);
+        std::exchange(jobDone_, {})();
     });
     setRunning(false);
 }
@@ -214,13 +217,13 @@ void EventsPanel::enviar_agoraClick() {
         unico->setFocus();
         return;
     }
-    currentRun_ = std::make_shared<Run>(Run{*records_, plan_, bar_, 0, 0, {}, {}});
+    if (worker_.busy()) return;
+    const auto run = std::make_shared<Run>(Run{*records_, plan_, bar_, 0, 0, {}, {}});
     emit runStarted();
     setRunning(true);
     const bool inBlocks = inBlocks_;
-    const std::shared_ptr<Run> run = currentRun_;
     const RunRequest request = request_;
-    worker_.run([this, run, request, inBlocks](shell::Application& application) {
+    startJob([this, run, request, inBlocks](shell::Application& application) {
         screens::SendRun send(application.component(), application.mainScreen().session(),
                               worker_.prompt(), *request.builder, request.context,
                               request.settings);
@@ -238,7 +241,37 @@ void EventsPanel::enviar_agoraClick() {
         run->outcome = inBlocks ? send.runBlocks(run->records, run->plan, run->bar)
                                 : send.runRecords(run->records, run->bar);
         run->memos = send.memos;
-    });
+    }, [this, run] { endRun(*run); });
+}
+
+void EventsPanel::startJob(RunWorker::Job job, std::function<void()> done) {
+    jobDone_ = std::move(done);
+    if (!worker_.run(std::move(job))) jobDone_ = nullptr;
+}
+
+void EventsPanel::consultaDblClick(int row) {
+    if (!records_ || running_ || inBlocks_ || worker_.busy()) return;
+    const screens::RecordGrid::Row& cells = records_->row(static_cast<std::size_t>(row));
+    if (builders::trimmed(cells[screens::RecordGrid::Protocol]).empty()) return;
+    screens::SentBatches batch(records_->protocolEvent());
+    batch.add({cells[screens::RecordGrid::Key], cells[screens::RecordGrid::Text],
+               cells[screens::RecordGrid::Protocol], "", "", cells[screens::RecordGrid::Receipt],
+               "0", "0", "", "", ""});
+    screens::ReceiptInputs inputs;
+    inputs.companyCode = request_.context.companyCode;
+    inputs.consolidationFlag = request_.context.consolidationFlag;
+    resposta->clear();
+    const auto lines = std::make_shared<std::vector<std::string>>();
+    startJob(
+        [batch, inputs, lines](shell::Application& application) {
+            *lines = screens::ShowBatchResult(application.component(),
+                                              application.mainScreen().session(), batch, inputs);
+        },
+        [this, lines] {
+            for (const std::string& line : *lines) {
+                resposta->appendPlainText(QString::fromStdString(line));
+            }
+        });
 }
 
 void EventsPanel::showRunState(const Run& run) {
@@ -272,7 +305,6 @@ void EventsPanel::endRun(Run& run) {
     }
     setRunning(false);
     emit runEnded(run.memos);
-    currentRun_.reset();
 }
 
 void EventsPanel::setRunning(bool running) {

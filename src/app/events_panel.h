@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -74,14 +75,16 @@ class EventsPanel : public QWidget {
     void runStarted();
     // The run is over, stopped or failed: what it leaves in the message area.
     void runEnded(const screens::MessageArea& memos);
-    // Enter or a double click on a row of consulta.
-    void rowActivated(int row);
 
   private:
     struct Run;
 
     QWidget* createSendBar();
+    // Runs the job on the worker and then, on the window's thread, what follows it.
+    void startJob(RunWorker::Job job, std::function<void()> done);
     void enviar_agoraClick();
+    // Enter or a double click on a row: the result of the batch the record was last sent in.
+    void consultaDblClick(int row);
     void apartirClick(int item);
     void showRunState(const Run& run);
     void endRun(Run& run);
@@ -95,7 +98,7 @@ class EventsPanel : public QWidget {
     screens::BlockPlan plan_;
     screens::SendBar bar_;
     RunRequest request_;
-    std::shared_ptr<Run> currentRun_;
+    std::function<void()> jobDone_;
     bool inBlocks_ = false;
     bool running_ = false;
     TableModelAdapter recordModel_;

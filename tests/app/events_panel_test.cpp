@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <map>
 
 #include "app/main_window.h"
@@ -17,6 +18,8 @@
 #include "window_fixture.h"
 
 namespace {
+
+using namespace std::chrono_literals;
 
 QRadioButton* radio(app::TMenuPrinc& window, const char* name) {
     return app_test::child<QRadioButton>(window, name);
@@ -220,6 +223,18 @@ TEST_F(RunTest, TheWindowKeepsWorkingDuringARunAndPararStopsAfterTheBatchInFligh
     EXPECT_TRUE(panel.enviar_agora->isEnabled());
     EXPECT_TRUE(panel.strip->fechar->isEnabled());
     EXPECT_FALSE(window().memoLog->toPlainText().isEmpty());
+
+    // Enter on a sent record shows the result of its batch, consulted on the worker.
+    service.server->setProcessingDelay(0ms);
+    panel.consulta->setFocus();
+    panel.consulta->setCurrentIndex(panel.consulta->model()->index(0, 0));
+    QTest::keyClick(panel.consulta, Qt::Key_Return);
+    ASSERT_TRUE(app_test::waitUntil([&] { return !panel.resposta->toPlainText().isEmpty(); }));
+    const QString answer = panel.resposta->toPlainText();
+    EXPECT_TRUE(answer.contains("Código/Mensagem: 201")) << answer.toStdString();
+    EXPECT_TRUE(answer.contains("Protocolo de Envio: " + QString::fromStdString(sent.at("001"))))
+        << answer.toStdString();
+    EXPECT_TRUE(answer.contains(" - nrRecibo: ")) << answer.toStdString();
 }
 
 }  // namespace
