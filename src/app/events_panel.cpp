@@ -223,25 +223,27 @@ void EventsPanel::enviar_agoraClick() {
     setRunning(true);
     const bool inBlocks = inBlocks_;
     const RunRequest request = request_;
-    startJob([this, run, request, inBlocks](shell::Application& application) {
-        screens::SendRun send(application.component(), application.mainScreen().session(),
-                              worker_.prompt(), *request.builder, request.context,
-                              request.settings);
-        send.refreshCompanyAndCounters = [&application] {
-            application.mainScreen().refreshCompanyAndCounters();
-        };
-        send.stopRequested = [this] { return worker_.stopRequested(); };
-        send.progress = [this, &run](std::size_t position, std::size_t count) {
-            run->position = position;
-            run->count = count;
-            // The panel copies the grids while the run waits for it.
-            QMetaObject::invokeMethod(
-                this, [this, &run] { showRunState(*run); }, Qt::BlockingQueuedConnection);
-        };
-        run->outcome = inBlocks ? send.runBlocks(run->records, run->plan, run->bar)
-                                : send.runRecords(run->records, run->bar);
-        run->memos = send.memos;
-    }, [this, run] { endRun(*run); });
+    startJob(
+        [this, run, request, inBlocks](shell::Application& application) {
+            screens::SendRun send(application.component(), application.mainScreen().session(),
+                                  worker_.prompt(), *request.builder, request.context,
+                                  request.settings);
+            send.refreshCompanyAndCounters = [&application] {
+                application.mainScreen().refreshCompanyAndCounters();
+            };
+            send.stopRequested = [this] { return worker_.stopRequested(); };
+            send.progress = [this, &run](std::size_t position, std::size_t count) {
+                run->position = position;
+                run->count = count;
+                // The panel copies the grids while the run waits for it.
+                QMetaObject::invokeMethod(
+                    this, [this, &run] { showRunState(*run); }, Qt::BlockingQueuedConnection);
+            };
+            run->outcome = inBlocks ? send.runBlocks(run->records, run->plan, run->bar)
+                                    : send.runRecords(run->records, run->bar);
+            run->memos = send.memos;
+        },
+        [this, run] { endRun(*run); });
 }
 
 void EventsPanel::startJob(RunWorker::Job job, std::function<void()> done) {
@@ -289,10 +291,8 @@ void EventsPanel::showRunState(const Run& run) {
                   : QString("Registro %1")
                         .arg(QString::fromStdString(
                             run.records.row(run.records.selectedRow())[screens::RecordGrid::Key]));
-    progresso->setText(QString("%1 de %2 — enviando: %3")
-                           .arg(run.position)
-                           .arg(run.count)
-                           .arg(current));
+    progresso->setText(
+        QString("%1 de %2 — enviando: %3").arg(run.position).arg(run.count).arg(current));
 }
 
 void EventsPanel::endRun(Run& run) {

@@ -18,8 +18,7 @@ class DialogPrompt : public builders::UserPrompt {
         QMessageBox::information(QApplication::activeWindow(), "eSocial",
                                  QString::fromStdString(text));
     }
-    std::optional<std::string> input(const std::string& title,
-                                     const std::string& label) override {
+    std::optional<std::string> input(const std::string& title, const std::string& label) override {
         bool accepted = false;
         const QString text =
             QInputDialog::getText(QApplication::activeWindow(), QString::fromStdString(title),
@@ -34,9 +33,10 @@ class DialogPrompt : public builders::UserPrompt {
 int main(int argc, char** argv) {
     // Started by hand without the payroll system's arguments: nothing to connect to.
     if (argc < 2) {
-        std::fputs("uso: esocial <formato-data> <provedor> <servidor> <porta> <banco> <usuario> "
-                   "<senha> <empresa>\n",
-                   stderr);
+        std::fputs(
+            "uso: esocial <formato-data> <provedor> <servidor> <porta> <banco> <usuario> "
+            "<senha> <empresa>\n",
+            stderr);
         return 2;
     }
     QApplication qt(argc, argv);

@@ -5,8 +5,8 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeySequence>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -203,8 +203,7 @@ void TMenuPrinc::connectComponent() {
     component.OnStatusChange = [this] {
         const int status = static_cast<int>(application_.component().Status());
         QMetaObject::invokeMethod(
-            this, [this, status] { emit componentStatusChanged(status); },
-            Qt::QueuedConnection);
+            this, [this, status] { emit componentStatusChanged(status); }, Qt::QueuedConnection);
     };
 }
 
@@ -288,9 +287,10 @@ void TMenuPrinc::showCompanyAndCounters() {
         todas_as_empresas->setCurrentIndex(static_cast<int>(*selected));
     }
     pgcEventos->showCounters(screen.counters());
-    statusBar()->showMessage(QString("Empresa: %1").arg(
-        todas_as_empresas->currentIndex() >= 0 ? todas_as_empresas->currentText()
-                                               : QString::fromStdString(screen.companyCode())));
+    statusBar()->showMessage(QString("Empresa: %1")
+                                 .arg(todas_as_empresas->currentIndex() >= 0
+                                          ? todas_as_empresas->currentText()
+                                          : QString::fromStdString(screen.companyCode())));
 }
 
 void TMenuPrinc::todas_as_empresasClick(int item) {
@@ -340,7 +340,8 @@ void TMenuPrinc::btnGerarClick(screens::RunMode mode) {
             return;
         case screens::EventChoice::Next::S2240Window:
         case screens::EventChoice::Next::ExclusionScreen:
-            prompt_.message("Este evento é enviado por uma tela que esta janela ainda não oferece.");
+            prompt_.message(
+                "Este evento é enviado por uma tela que esta janela ainda não oferece.");
             return;
         case screens::EventChoice::Next::PendingList:
             listPendingRecords(*inputs.event, mode, inputs.periodic);

@@ -17,8 +17,7 @@ class RunWorker::WindowPrompt : public builders::UserPrompt {
         onWindowThread([&] { target_.message(text); });
     }
 
-    std::optional<std::string> input(const std::string& title,
-                                     const std::string& label) override {
+    std::optional<std::string> input(const std::string& title, const std::string& label) override {
         std::optional<std::string> answer;
         onWindowThread([&] { answer = target_.input(title, label); });
         return answer;

@@ -130,8 +130,9 @@ class RunTest : public testing::Test {
     void SetUp() override {
         auto session = fixture.database().connect();
         test_support::createPayrollTables(session);
-        test_support::insertRow(session, "ESOCIAL_TABELA3",
-                                {{"T3_COD", "1000"}, {"T3_DES", "Salário"}, {"T3_VAL", "2014-01-01"}});
+        test_support::insertRow(
+            session, "ESOCIAL_TABELA3",
+            {{"T3_COD", "1000"}, {"T3_DES", "Salário"}, {"T3_VAL", "2014-01-01"}});
         for (int code = 1; code <= rubrics; ++code) {
             const std::string key = "00" + std::to_string(code);
             test_support::insertRow(session, "FOLEVENT",

@@ -32,7 +32,8 @@ TEST_F(MainWindowTest, StartUpShowsTheCompanyAndThePendingCounters) {
         << window.todas_as_empresas->currentText().toStdString();
     for (const screens::CounterLabel& counter : screens::pendingCounterLabels()) {
         SCOPED_TRACE(std::string(counter.name));
-        const long long expected = test_support::pendingCountsOf001().at(std::string(counter.event));
+        const long long expected =
+            test_support::pendingCountsOf001().at(std::string(counter.event));
         const QLabel* label = window.pgcEventos->counterLabel(std::string(counter.name));
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->text().toStdString(), screens::counterText(expected));
@@ -74,13 +75,13 @@ TEST_P(FailedStartTest, TellsTheClerkAndEndsOnlyWithoutAConnection) {
 
 INSTANTIATE_TEST_SUITE_P(
     Window, FailedStartTest,
-    testing::Values(
-        FailedStart{"NoDatabase",
-                    {"DD/MM/YYYY", "SQLITE", "", "0", "/nonexistent-folder/folha.db", "", "", "001"},
-                    "Falha em estabelecer conexão com o Servidor de Dados.",
-                    true},
-        FailedStart{"PortNotANumber",
-                    {"DD/MM/YYYY", "SQLITE", "", "porta", "folha.db", "", "", "001"},
-                    "não é um número inteiro válido para a porta.",
-                    false}),
+    testing::Values(FailedStart{"NoDatabase",
+                                {"DD/MM/YYYY", "SQLITE", "", "0", "/nonexistent-folder/folha.db",
+                                 "", "", "001"},
+                                "Falha em estabelecer conexão com o Servidor de Dados.",
+                                true},
+                    FailedStart{"PortNotANumber",
+                                {"DD/MM/YYYY", "SQLITE", "", "porta", "folha.db", "", "", "001"},
+                                "não é um número inteiro válido para a porta.",
+                                false}),
     [](const auto& info) { return std::string(info.param.name); });
