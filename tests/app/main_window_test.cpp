@@ -1,0 +1,87 @@
+#include "app/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "screens/pending_counter_labels.h"
+#include "support/counter_fixture.h"
+#include "window_fixture.h"
+
+namespace {
+
+class MainWindowTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        auto session = fixture.database().connect();
+        test_support::createCounterFixture(session);
+    }
+    app_test::WindowFixture fixture;
+};
+
+TEST_F(MainWindowTest, StartUpShowsTheCompanyAndThePendingCounters) {
+    app::TMenuPrinc& window = fixture.window();
+    window.show();
+    window.FormActivate();
+
+    ASSERT_TRUE(window.started());
+    EXPECT_TRUE(fixture.prompt.messages.empty());
+    EXPECT_EQ(window.windowTitle(), "eSocial");
+    ASSERT_GE(window.todas_as_empresas->count(), 2);
+    EXPECT_TRUE(window.todas_as_empresas->currentText().startsWith("001  "))
+        << window.todas_as_empresas->currentText().toStdString();
+    for (const screens::CounterLabel& counter : screens::pendingCounterLabels()) {
+        SCOPED_TRACE(std::string(counter.name));
+        const long long expected =
+            test_support::pendingCountsOf001().at(std::string(counter.event));
+        const QLabel* label = window.pgcEventos->counterLabel(std::string(counter.name));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text().toStdString(), screens::counterText(expected));
+        EXPECT_EQ(!label->isHidden(), expected > 0);
+    }
+    app_test::saveScreenshot(window, "janela-principal.png");
+}
+
+}  // namespace
+
+// Start-ups that cannot go through: what the clerk is told, and whether the program ends or
+// tries again at the next activation.
+struct FailedStart {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string message;
+    bool ends;
+};
+
+class FailedStartTest : public testing::TestWithParam<FailedStart> {};
+
+TEST_P(FailedStartTest, TellsTheClerkAndEndsOnlyWithoutAConnection) {
+    app_test::WindowFixture fixture;
+    app::TMenuPrinc window(fixture.application(), fixture.prompt, GetParam().arguments);
+    QSignalSpy ended(&window, &app::TMenuPrinc::programEndRequested);
+    window.FormActivate();
+
+    EXPECT_FALSE(window.started());
+    ASSERT_EQ(fixture.prompt.messages.size(), 1u);
+    EXPECT_NE(fixture.prompt.messages[0].find(GetParam().message), std::string::npos)
+        << fixture.prompt.messages[0];
+    EXPECT_EQ(ended.count(), GetParam().ends ? 1 : 0);
+    EXPECT_EQ(window.todas_as_empresas->count(), 0);
+
+    // A bad port leaves the start-up to the next activation.
+    window.FormActivate();
+    EXPECT_EQ(fixture.prompt.messages.size(), GetParam().ends ? 1u : 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, FailedStartTest,
+    testing::Values(FailedStart{"NoDatabase",
+                                {"DD/MM/YYYY", "SQLITE", "", "0", "/nonexistent-folder/folha.db",
+                                 "", "", "001"},
+                                "Falha em estabelecer conexão com o Servidor de Dados.",
+                                true},
+                    FailedStart{"PortNotANumber",
+                                {"DD/MM/YYYY", "SQLITE", "", "porta", "folha.db", "", "", "001"},
+                                "não é um número inteiro válido para a porta.",
+                                false}),
+    [](const auto& info) { return std::string(info.param.name); });
