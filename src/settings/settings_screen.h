@@ -77,6 +77,8 @@ struct SettingsScreen {
     std::string edtPatheSocial;
     std::string edtPathEvento;
     std::string edtIniServicos;  // the table of service addresses
+
+    bool operator==(const SettingsScreen&) const = default;
 };
 
 }  // namespace settings
