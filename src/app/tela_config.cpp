@@ -80,6 +80,7 @@ TelaConfig::TelaConfig(TMenuPrinc& window) : window_(window) {
     btnSalvarConfig = pushButton("btnSalvarConfig", "Salvar Configurações");
 
     auto* bottom = new QHBoxLayout;
+    bottom->setContentsMargins(8, 0, 8, 0);
     bottom->addStretch();
     bottom->addWidget(btnSalvarConfig);
     auto* layout = new QVBoxLayout(this);
@@ -154,7 +155,7 @@ QWidget* TelaConfig::createGeral() {
 
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
-    grid->addWidget(geral, 0, 0, 3, 1);
+    grid->addWidget(geral, 0, 0, 3, 1, Qt::AlignTop);
     grid->addWidget(empresa, 0, 1);
     grid->addWidget(softwareHouse, 1, 1);
     auto* radios = new QHBoxLayout;

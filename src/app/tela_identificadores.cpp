@@ -50,6 +50,7 @@ TelaIdentificadores::TelaIdentificadores(TMenuPrinc& window)
     edtInscricao->setObjectName("edtInscricao");
     pgConsultas = new QTabWidget;
     pgConsultas->setObjectName("pgConsultas");
+    pgConsultas->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     pgConsultas->addTab(createEmployerTab(), "Empregador");
     pgConsultas->addTab(createTableTab(), "Tabela");
     pgConsultas->addTab(createWorkerTab(), "Trabalhador");
@@ -81,9 +82,12 @@ TelaIdentificadores::TelaIdentificadores(TMenuPrinc& window)
     buttons->addWidget(btnConsultar);
     inputs->addRow(buttons);
 
+    auto* left = new QVBoxLayout;
+    left->addLayout(inputs);
+    left->addStretch();
     auto* body = new QHBoxLayout;
     body->setContentsMargins(8, 4, 8, 8);
-    body->addLayout(inputs, 2);
+    body->addLayout(left, 2);
     body->addWidget(memoIdentificadores, 3);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
