@@ -39,7 +39,8 @@ TfrSelecionarCertificado::TfrSelecionarCertificado(
     gridCertificados->verticalHeader()->hide();
     int gridWidth = 0;
     for (int column = 0; column < static_cast<int>(std::size(columns)); ++column) {
-        gridCertificados->setHorizontalHeaderItem(column, new QTableWidgetItem(columns[column].caption));
+        gridCertificados->setHorizontalHeaderItem(column,
+                                                  new QTableWidgetItem(columns[column].caption));
         gridCertificados->setColumnWidth(column, columns[column].width);
         gridWidth += columns[column].width;
         for (int row = 0; row < gridCertificados->rowCount(); ++row) {

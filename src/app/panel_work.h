@@ -25,8 +25,7 @@ void callOnWorker(RunWorker& worker, QObject& panel, Call call, Show show) {
         try {
             auto result = call(application);
             QMetaObject::invokeMethod(
-                &panel, [show, result = std::move(result)] { show(result); },
-                Qt::QueuedConnection);
+                &panel, [show, result = std::move(result)] { show(result); }, Qt::QueuedConnection);
         } catch (const std::exception& error) {
             worker.prompt().message(error.what());
         }

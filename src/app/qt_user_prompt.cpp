@@ -14,8 +14,7 @@ void QtUserPrompt::message(const std::string& text) {
     QMessageBox::information(dialogParent(), "eSocial", QString::fromStdString(text));
 }
 
-std::optional<std::string> QtUserPrompt::input(const std::string& title,
-                                               const std::string& label) {
+std::optional<std::string> QtUserPrompt::input(const std::string& title, const std::string& label) {
     bool accepted = false;
     const QString text =
         QInputDialog::getText(dialogParent(), QString::fromStdString(title),

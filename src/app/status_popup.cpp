@@ -32,14 +32,17 @@ TfrmStatus::TfrmStatus(TMenuPrinc& window)
 void TfrmStatus::statusChanged(int status) {
     using esocial::TStatusWebService;
     switch (static_cast<TStatusWebService>(status)) {
-        case TStatusWebService::stIdle: hide(); return;
+        case TStatusWebService::stIdle:
+            hide();
+            return;
         case TStatusWebService::stEnvLoteEventos:
             lblStatus->setText("Enviando lote do eSocial...");
             break;
         case TStatusWebService::stConsultaLote:
             lblStatus->setText("Consultando lote do eSocial...");
             break;
-        default: return;
+        default:
+            return;
     }
     centreOnWindow();
     show();

@@ -196,10 +196,8 @@ QWidget* TelaConfig::createCertificado() {
     btnIssuerName = pushButton("btnIssuerName", "Issuer Name");
     auto* data = new QHBoxLayout;
     const std::pair<QPushButton*, std::string (*)(esocial::TeSocialComponent&)> dataButtons[] = {
-        {btnDataValidade, settings::validityMessage},
-        {btnNumSerie, settings::serialNumberMessage},
-        {btnSubjectName, settings::subjectMessage},
-        {btnCNPJ, settings::cnpjMessage},
+        {btnDataValidade, settings::validityMessage}, {btnNumSerie, settings::serialNumberMessage},
+        {btnSubjectName, settings::subjectMessage},   {btnCNPJ, settings::cnpjMessage},
         {btnIssuerName, settings::issuerMessage},
     };
     for (const auto& [button, message] : dataButtons) {
@@ -358,8 +356,8 @@ QWidget* TelaConfig::createArquivos() {
         check("cbxSalvaPathEvento", "Salvar Arqs de Eventos", &SettingsScreen::cbxSalvaPathEvento);
     cbxSepararPorCNPJ = check("cbxSepararPorCNPJ", "Separar Arqs pelo CNPJ do Certificado",
                               &SettingsScreen::cbxSepararPorCNPJ);
-    for (QCheckBox* box : {cbxSalvarArqs, cbxPastaMensal, cbxAdicionaLiteral,
-                           cbxEmissaoPatheSocial, cbxSalvaPathEvento, cbxSepararPorCNPJ}) {
+    for (QCheckBox* box : {cbxSalvarArqs, cbxPastaMensal, cbxAdicionaLiteral, cbxEmissaoPatheSocial,
+                           cbxSalvaPathEvento, cbxSepararPorCNPJ}) {
         form->addRow(box);
     }
     return page;
@@ -386,8 +384,7 @@ QCheckBox* TelaConfig::check(const char* name, const QString& caption,
     return box;
 }
 
-QComboBox* TelaConfig::options(const char* name, OptionList list,
-                               int SettingsScreen::*value) {
+QComboBox* TelaConfig::options(const char* name, OptionList list, int SettingsScreen::*value) {
     auto* combo = new QComboBox;
     combo->setObjectName(name);
     for (std::string_view option : settings::optionNames(list)) {
@@ -406,7 +403,8 @@ QSpinBox* TelaConfig::number(const char* name, int minimum, int maximum, int ste
     spin->setObjectName(name);
     spin->setRange(minimum, maximum);
     spin->setSingleStep(step);
-    fillers_.push_back([spin, value](const SettingsScreen& screen) { spin->setValue(screen.*value); });
+    fillers_.push_back(
+        [spin, value](const SettingsScreen& screen) { spin->setValue(screen.*value); });
     takers_.push_back([spin, value](SettingsScreen& screen) { screen.*value = spin->value(); });
     return spin;
 }
@@ -461,7 +459,8 @@ void TelaConfig::showEvent(QShowEvent* event) {
     others.rgGrupo = shown_.rgGrupo;
     if (others != shown_) {
         showSettings();
-    } else if (QAbstractButton* group = rgGrupo->findChild<QButtonGroup*>()->button(loaded.rgGrupo)) {
+    } else if (QAbstractButton* group =
+                   rgGrupo->findChild<QButtonGroup*>()->button(loaded.rgGrupo)) {
         group->setChecked(true);
         shown_.rgGrupo = loaded.rgGrupo;
     }
@@ -558,9 +557,9 @@ void TelaConfig::showCertificateData(std::string (*message)(esocial::TeSocialCom
 
 void TelaConfig::Sha256Click() {
     try {
-        showToolAnswer({QString::fromStdString(
-            settings::hashText(window_.application().component(),
-                               edtCalcHash->text().toStdString(), ckAssinar->isChecked()))});
+        showToolAnswer({QString::fromStdString(settings::hashText(window_.application().component(),
+                                                                  edtCalcHash->text().toStdString(),
+                                                                  ckAssinar->isChecked()))});
     } catch (const std::exception& error) {
         window_.prompt().message(error.what());
     }

@@ -16,19 +16,18 @@ bool consult(esocial::TeSocialComponent& component, const IdentifierQuery& query
             return component.ConsultIdentifiersByTable(query.inscription, query.event,
                                                        query.tableKey, query.start, query.end);
         case IdentifierQueryKind::Worker:
-            return component.ConsultIdentifiersByWorker(query.inscription, query.cpf,
-                                                        query.start, query.end);
+            return component.ConsultIdentifiersByWorker(query.inscription, query.cpf, query.start,
+                                                        query.end);
     }
     return false;
 }
 
 std::vector<std::string> identifierSummary(const esocial::TRetConsultaIdentEvt& answer) {
     const esocial::TRetIdentEvtsCollection& found = answer.retornoIdentificadoresEvts;
-    std::vector<std::string> lines{"",
-                                   "Código Retorno: " + std::to_string(answer.status.cdResposta),
-                                   "Mensagem: " + answer.status.descResposta,
-                                   "Eventos na Consulta: " +
-                                       std::to_string(found.qtdeTotEvtsConsulta)};
+    std::vector<std::string> lines{
+        "", "Código Retorno: " + std::to_string(answer.status.cdResposta),
+        "Mensagem: " + answer.status.descResposta,
+        "Eventos na Consulta: " + std::to_string(found.qtdeTotEvtsConsulta)};
     if (found.dhUltimoEvtRetornado.isSet()) {
         lines.push_back("Último Evento Retornado: " + shownMoment(found.dhUltimoEvtRetornado));
     }
@@ -58,8 +57,8 @@ std::optional<ServiceQueryResult> consultIdentifiers(esocial::TeSocialComponent&
                                                      const IdentifierQuery& query) {
     if (!consult(component, query)) return std::nullopt;
     const esocial::TConsultaIdentEventos& service = component.WebServices().ConsultaIdentEventos;
-    return ServiceQueryResult{service.TextoRetorno, identifierSummary(service.RetConsultaIdentEvt()),
-                              false, "Dados"};
+    return ServiceQueryResult{service.TextoRetorno,
+                              identifierSummary(service.RetConsultaIdentEvt()), false, "Dados"};
 }
 
 }  // namespace screens

@@ -15,12 +15,18 @@ enum class IdentifierQueryKind { Employer, Table, Worker };
 
 struct IdentifierQuery {
     IdentifierQueryKind kind = IdentifierQueryKind::Employer;
-    std::string inscription;  // the employer's CNPJ or CPF
-    esocial::TTipoEvento event = esocial::TTipoEvento::teS1200;  // by employer and by table
-    esocial::Date period;      // by employer: its year and month
-    std::string tableKey;      // by table: the start of the table's key; empty: every key
-    std::string cpf;           // by worker
-    esocial::DateTime start;   // by table and by worker
+    // The employer's CNPJ or CPF.
+    std::string inscription;
+    // By employer and by table.
+    esocial::TTipoEvento event = esocial::TTipoEvento::teS1200;
+    // By employer: its year and month.
+    esocial::Date period;
+    // By table: the start of the table's key; empty: every key.
+    std::string tableKey;
+    // By worker.
+    std::string cpf;
+    // By table and by worker: when the service received the events.
+    esocial::DateTime start;
     esocial::DateTime end;
 };
 

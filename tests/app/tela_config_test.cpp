@@ -164,12 +164,10 @@ TEST_F(TelaConfigTest, EveryControlIsUnderItsNameWithItsCaption) {
     fixture.window().resize(1024, 700);
     for (int tab = 0; tab < panel.pgConfig->count(); ++tab) {
         panel.pgConfig->setCurrentIndex(tab);
-        app_test::saveScreenshot(panel, tab == 0 ? "configuracoes.png"
-                                                 : "configuracoes-" +
-                                                       panel.pgConfig->tabText(tab)
-                                                           .toLower()
-                                                           .toStdString() +
-                                                       ".png");
+        app_test::saveScreenshot(
+            panel, tab == 0 ? "configuracoes.png"
+                            : "configuracoes-" +
+                                  panel.pgConfig->tabText(tab).toLower().toStdString() + ".png");
     }
 }
 

@@ -47,7 +47,9 @@ TEST(TelaIdentificadoresTest, EachTabDescribesItsQuery) {
                 EXPECT_EQ(query.event, esocial::TTipoEvento::teS1010);
                 EXPECT_EQ(query.tableKey, "0001");
                 break;
-            case IdentifierQueryKind::Worker: EXPECT_EQ(query.cpf, "12345678909"); break;
+            case IdentifierQueryKind::Worker:
+                EXPECT_EQ(query.cpf, "12345678909");
+                break;
         }
         if (expected.byInterval) {
             EXPECT_EQ(query.start, (esocial::DateTime{{2024, 12, 2}, 8, 0, 0}));

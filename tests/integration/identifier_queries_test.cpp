@@ -37,10 +37,18 @@ TEST_F(IdentifierQueriesTest, EachQueryListsTheIdsAndReceiptsOfTheEventsItFinds)
         std::string cpf;
         std::vector<test_support::Receipted> found;
     } cases[] = {
-        {"por empregador", IdentifierQueryKind::Employer, TTipoEvento::teS1200, {2024, 3, 1}, "",
+        {"por empregador",
+         IdentifierQueryKind::Employer,
+         TTipoEvento::teS1200,
+         {2024, 3, 1},
+         "",
          {remuneration}},
-        {"por empregador, outro período", IdentifierQueryKind::Employer, TTipoEvento::teS1200,
-         {2024, 4, 1}, "", {}},
+        {"por empregador, outro período",
+         IdentifierQueryKind::Employer,
+         TTipoEvento::teS1200,
+         {2024, 4, 1},
+         "",
+         {}},
         {"por tabela", IdentifierQueryKind::Table, TTipoEvento::teS1010, {}, "", {rubric}},
         {"por trabalhador", IdentifierQueryKind::Worker, {}, {}, cpf, {admission, remuneration}},
     };
@@ -57,7 +65,8 @@ TEST_F(IdentifierQueriesTest, EachQueryListsTheIdsAndReceiptsOfTheEventsItFinds)
         const auto shown = screens::consultIdentifiers(component, query);
 
         ASSERT_TRUE(shown);
-        const esocial::TConsultaIdentEventos& service = component.WebServices().ConsultaIdentEventos;
+        const esocial::TConsultaIdentEventos& service =
+            component.WebServices().ConsultaIdentEventos;
         EXPECT_EQ(shown->memoResp, service.TextoRetorno);
         std::vector<std::string> lines{
             "", "Código Retorno: 201",
