@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QFileDialog>
 #include <QLabel>
 #include <QTabWidget>
 #include <filesystem>
@@ -227,6 +228,55 @@ TEST_F(TelaConfigTest, ClosedWithoutSavingKeepsItsEditsUntilTheNextLoad) {
     fixture.window().openScreen(&panel);
     EXPECT_EQ(panel.edtIdTransmissor->text(), "");
     EXPECT_EQ(panel.edtIdEmpregador->text(), "22222222000191");
+}
+
+TEST_F(TelaConfigTest, FolderAndCertificateButtonsStartWhereTheClerkExpectsAndFillTheirEdit) {
+    app::TelaConfig& panel = openPanel();
+    const QString programFolder = QString::fromStdString(fixture.folder().string());
+    const QString chosen = QString::fromStdString((fixture.folder() / "escolhida").string());
+    fs::create_directories(chosen.toStdString());
+    const QString certificate = chosen + "/empresa.pfx";
+    std::ofstream(certificate.toStdString()) << "pfx";
+
+    const struct {
+        QToolButton* button;
+        QLineEdit* edit;
+        QString text;   // in the edit before the click
+        QString start;  // where the dialog opens
+        QString choice;
+    } cases[] = {
+        {panel.sbPatheSocial, panel.edtPatheSocial, "", programFolder, chosen},
+        {panel.sbPathEvento, panel.edtPathEvento, chosen, chosen, programFolder},
+        {panel.sbtCaminhoCert, panel.edtCaminho, "", programFolder, certificate},
+    };
+    for (const auto& expected : cases) {
+        SCOPED_TRACE(expected.button->objectName().toStdString());
+        expected.edit->setText(expected.text);
+        QString start;
+        QString title;
+        QStringList filters;
+        QString suffix;
+        app_test::answerNextDialog<QFileDialog>([&](QFileDialog& dialog) {
+            start = dialog.directory().absolutePath();
+            title = dialog.windowTitle();
+            filters = dialog.nameFilters();
+            suffix = dialog.defaultSuffix();
+            if (dialog.fileMode() == QFileDialog::Directory) {
+                dialog.setDirectory(expected.choice);
+            } else {
+                dialog.selectFile(expected.choice);
+            }
+            static_cast<QDialog&>(dialog).accept();  // as the dialog's own button does
+        });
+        expected.button->click();
+        EXPECT_EQ(start, expected.start);
+        EXPECT_EQ(expected.edit->text(), expected.choice);
+        if (expected.edit == panel.edtCaminho) {
+            EXPECT_EQ(title, "Selecione o Certificado");
+            EXPECT_EQ(filters, (QStringList{"Arquivos PFX (*.pfx)", "Todos os Arquivos (*.*)"}));
+            EXPECT_EQ(suffix, "pfx");
+        }
+    }
 }
 
 TEST_F(TelaConfigTest, ALibraryChoiceShowsWhatTheComponentChoseWithIt) {
