@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QFileDialog>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "dialog_answers.h"
 #include "support/counter_fixture.h"
 #include "support/test_certificates.h"
+#include "support/tls_test_server.h"
 #include "window_fixture.h"
 
 namespace fs = std::filesystem;
@@ -381,6 +383,31 @@ TEST_F(TelaConfigTest, TheCertificateToolsAnswerInTheMessageArea) {
     panel.btnDataValidade->click();
     ASSERT_EQ(fixture.prompt.messages.size(), 1u);
     EXPECT_FALSE(fixture.prompt.messages[0].empty());
+}
+
+TEST_F(TelaConfigTest, TheHttpsTestRunsOnTheWorkerAndAnswersInTheMessageArea) {
+    using test_support::TlsTestServer;
+    TlsTestServer server(test_support::sharedTestCertificates(),
+                         TlsTestServer::ClientCertificate::Optional,
+                         test_support::answerWith("<resposta/>"));
+    fixture.application().component().Configuracoes.WebServices.ArquivoCA =
+        test_support::sharedTestCertificates().caPem().string();
+    app::TMenuPrinc& window = fixture.window();
+    app::TelaConfig& panel = openPanel();
+    panel.edtUrlTesteHttps->setText(QString::fromStdString(server.url("/teste")));
+
+    QSignalSpy finished(&window.runWorker(), &app::RunWorker::finished);
+    panel.btnHTTPS->click();
+    EXPECT_FALSE(panel.isEnabled()) << "while the worker posts";
+    ASSERT_TRUE(finished.wait(20000));
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(panel.isEnabled());
+    EXPECT_EQ(window.MemoResp->toPlainText(), "<resposta/>");
+    EXPECT_EQ(window.pgWebservice->currentWidget(), window.memoLog);
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].clientCommonName, "");
+    EXPECT_TRUE(fixture.prompt.messages.empty());
 }
 
 }  // namespace
