@@ -84,6 +84,11 @@ std::vector<ExampleSection> exampleSections(const std::string& programFolder) {
            "forem salvas pela tela."},
           {"NumSerie", "",
            "Número de série de um certificado do repositório, em vez do arquivo de Caminho."},
+          {"Repositorio", folder + "Certificados",
+           "Repositório de certificados: pasta de arquivos PKCS#12 (.pfx, .p12) e PEM (.pem, "
+           ".crt, .cer, com a chave no mesmo arquivo ou ao lado, em .key), abertos com a Senha. "
+           "É onde NumSerie é procurado e o que a tela de configurações lista. Sem a chave: a "
+           "pasta do programa + Certificados."},
           {"VerificarValidade", "1",
            "1: com o certificado vencido, nenhuma chamada aos serviços é feita; 0: o serviço é "
            "quem recusa. Sem a chave: 1."},

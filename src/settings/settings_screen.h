@@ -18,6 +18,7 @@ struct SettingsScreen {
     std::string edtCaminho;
     std::string edtSenha;  // shown masked
     std::string edtNumSerie;
+    std::string edtRepositorio;  // the certificate store: a folder of PKCS#12 and PEM files
     bool cbxVerificarValidade = true;  // refuse to call the services with an expired certificate
     std::string edtCalcHash;  // text of the hash tool
     bool ckAssinar = true;
@@ -76,6 +77,8 @@ struct SettingsScreen {
     std::string edtPatheSocial;
     std::string edtPathEvento;
     std::string edtIniServicos;  // the table of service addresses
+
+    bool operator==(const SettingsScreen&) const = default;
 };
 
 }  // namespace settings

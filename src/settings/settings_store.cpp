@@ -76,7 +76,8 @@ int position(Enum value) {
     return static_cast<int>(value);
 }
 
-void readCertificado(const IniFile& ini, const SecretProtector& protector, SettingsScreen& screen) {
+void readCertificado(const IniFile& ini, const SecretProtector& protector,
+                     const std::string& programFolder, SettingsScreen& screen) {
     screen.cbSSLLib = readOption(ini, certificado, "SSLLib", OptionList::SSLLib);
     screen.cbCryptLib = readOption(ini, certificado, "CryptLib", OptionList::CryptLib);
     screen.cbHttpLib = readOption(ini, certificado, "HttpLib", OptionList::HttpLib);
@@ -84,6 +85,9 @@ void readCertificado(const IniFile& ini, const SecretProtector& protector, Setti
     screen.edtCaminho = ini.readString(certificado, "Caminho", "");
     screen.edtSenha = protector.reveal(ini.readString(certificado, "Senha", ""));
     screen.edtNumSerie = ini.readString(certificado, "NumSerie", "");
+    screen.edtRepositorio = ini.readString(certificado, "Repositorio",
+                                           esocial::FolderSetting(programFolder).get() +
+                                               "Certificados");
     screen.cbxVerificarValidade = ini.readBool(certificado, "VerificarValidade", true);
 }
 
@@ -218,6 +222,7 @@ IniFile screenToIni(const SettingsScreen& screen, const SecretProtector& protect
     ini.writeString(certificado, "Caminho", screen.edtCaminho);
     ini.writeString(certificado, "Senha", protector.protect(screen.edtSenha));
     ini.writeString(certificado, "NumSerie", screen.edtNumSerie);
+    ini.writeString(certificado, "Repositorio", screen.edtRepositorio);
     ini.writeBool(certificado, "VerificarValidade", screen.cbxVerificarValidade);
     if (!keyFileSetting.empty()) ini.writeString(certificado, "ArquivoChave", keyFileSetting);
 
@@ -301,11 +306,12 @@ void SettingsStore::LoadSettings(SettingsScreen& screen, TeSocialComponent& comp
                                  std::string& consolidationFlag) const {
     const IniFile ini = IniFile::load(location_.settingsFile);
     const SecretProtector protector = protectorFor(ini, location_.keyFile);
-    readCertificado(ini, protector, screen);
+    readCertificado(ini, protector, location_.programFolder, screen);
     auto& certificates = component.Configuracoes.Certificados;
     certificates.ArquivoPFX = screen.edtCaminho;
     certificates.Senha = screen.edtSenha;
     certificates.NumeroSerie = screen.edtNumSerie;
+    certificates.PastaRepositorio.set(screen.edtRepositorio);
     certificates.VerificarValidade = screen.cbxVerificarValidade;
 
     readGeral(ini, screen, consolidationFlag);

@@ -54,6 +54,8 @@ TEST_F(SettingsStoreTest, WithoutASettingsFileTheDefaultsApply) {
     EXPECT_EQ(screen_.edtPathSchemas, programa + "Schemas/ve02_04_01");
     EXPECT_EQ(component_.Configuracoes.Arquivos.PathSchemas.get(), programa + "Schemas/ve02_04_01/");
     EXPECT_EQ(screen_.edtPathLogs, programa + "Logs");
+    EXPECT_EQ(component_.Configuracoes.Certificados.PastaRepositorio.get(),
+              programa + "Certificados/");
     EXPECT_EQ(component_.Configuracoes.Arquivos.PathSalvar.get(), programa + "Logs/");
     EXPECT_TRUE(component_.Configuracoes.Geral.ExibirErroSchema);
     EXPECT_EQ(component_.Configuracoes.Geral.FormatoAlerta,
@@ -114,6 +116,7 @@ TEST_F(SettingsStoreTest, EveryKeyComesBackAsSavedAndPasswordsNeverInClear) {
     screen_.edtCaminho = "/certificados/empresa.pfx";
     screen_.edtSenha = "senha-do-certificado";
     screen_.edtNumSerie = "0A1B2C";
+    screen_.edtRepositorio = (folder_ / "repositorio").string();
     screen_.cbxVerificarValidade = false;
     screen_.cbxExibirErroSchema = false;
     screen_.edtFormatoAlerta = "%TAG%: %MSG%";
@@ -167,6 +170,7 @@ TEST_F(SettingsStoreTest, EveryKeyComesBackAsSavedAndPasswordsNeverInClear) {
     EXPECT_EQ(loaded.edtSenha, expected.edtSenha);
     EXPECT_EQ(loaded.edtProxySenha, expected.edtProxySenha);
     EXPECT_EQ(loaded.edtFormatoAlerta, expected.edtFormatoAlerta);
+    EXPECT_EQ(loaded.edtRepositorio, expected.edtRepositorio);
     EXPECT_EQ(loaded.cbVersaoDF, expected.cbVersaoDF);
     EXPECT_EQ(loaded.cbTEmpregador, expected.cbTEmpregador);
     EXPECT_EQ(loaded.edtAguardar, expected.edtAguardar);
@@ -188,6 +192,8 @@ TEST_F(SettingsStoreTest, EveryKeyComesBackAsSavedAndPasswordsNeverInClear) {
     const auto& configuration = component_.Configuracoes;
     EXPECT_EQ(configuration.Certificados.Senha, "senha-do-certificado");
     EXPECT_FALSE(configuration.Certificados.VerificarValidade);
+    EXPECT_EQ(configuration.Certificados.PastaRepositorio.get(),
+              (folder_ / "repositorio").string() + "/");
     EXPECT_EQ(configuration.Geral.VersaoDF, esocial::TVersaoeSocial::veS01_02_00);
     EXPECT_EQ(configuration.Geral.TipoEmpregador, esocial::TEmpregador::tePessoaFisica);
     EXPECT_EQ(configuration.WebServices.AguardarConsultaRet, 10000);

@@ -1,0 +1,52 @@
+#include "app/qt_user_prompt.h"
+
+#include <gtest/gtest.h>
+
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QSignalSpy>
+
+#include "app/run_worker.h"
+#include "dialog_answers.h"
+#include "window_fixture.h"
+
+namespace {
+
+TEST(QtUserPromptTest, AJobsQuestionsOpenAsDialogsOnTheWindowsThreadAndBringTheAnswerBack) {
+    app_test::WindowFixture fixture;
+    QWidget window;
+    window.show();
+    app::QtUserPrompt prompt(&window);
+    app::RunWorker worker(fixture.application(), prompt);
+
+    QString asked;
+    QString told;
+    app_test::answerNextDialog<QInputDialog>([&](QInputDialog& dialog) {
+        asked = dialog.windowTitle() + " / " + dialog.labelText();
+        dialog.setTextValue("1.2.202412.0000000000000000001");
+        dialog.accept();
+        app_test::answerNextDialog<QInputDialog>([&](QInputDialog& second) {
+            second.reject();
+            app_test::answerNextDialog<QMessageBox>([&](QMessageBox& box) {
+                told = box.text();
+                box.accept();
+            });
+        });
+    });
+    std::optional<std::string> answer;
+    std::optional<std::string> cancelled = "not asked";
+    QSignalSpy finished(&worker, &app::RunWorker::finished);
+    ASSERT_TRUE(worker.run([&](shell::Application&) {
+        answer = worker.prompt().input("WebServices: Consulta Protocolo", "Protocolo");
+        cancelled = worker.prompt().input("WebServices: Download Eventos", "Por ID");
+        worker.prompt().message("Consulta concluída.");
+    }));
+
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(asked, "WebServices: Consulta Protocolo / Protocolo");
+    EXPECT_EQ(answer, "1.2.202412.0000000000000000001");
+    EXPECT_EQ(cancelled, std::nullopt);
+    EXPECT_EQ(told, "Consulta concluída.");
+}
+
+}  // namespace
