@@ -68,6 +68,14 @@ SentBatchesPanel::SentBatchesPanel(shell::Application& application, RunWorker& w
     layout->addWidget(createFilters());
     layout->addWidget(divisor, 1);
 
+    // The filters first, then the grid, which takes the focus when the panel opens.
+    setTabOrder(con_eve, con_dat);
+    setTabOrder(con_dat, rejeitados);
+    setTabOrder(rejeitados, buscar_recibo);
+    setTabOrder(buscar_recibo, consulta);
+    setTabOrder(consulta, resposta);
+    setFocusProxy(consulta);
+
     connect(strip, &PanelTitleStrip::closeClicked, this, [this] {
         if (!working()) emit closeRequested();
     });
