@@ -142,7 +142,8 @@ std::vector<std::string> ShowBatchResult(esocial::TeSocialComponent& component,
 
 void RecordReceipts(esocial::TeSocialComponent& component, payroll::PayrollSession& session,
                     SentBatches& batches, const ReceiptInputs& inputs,
-                    builders::UserPrompt& prompt) {
+                    builders::UserPrompt& prompt,
+                    const std::function<void(const SentBatches&)>& consulting) {
     for (std::size_t index = 0; index < batches.rows().size(); ++index) {
         SentBatches::Row& batch = batches.row(index);
         if (batch[SentBatches::Key].empty()) break;
@@ -151,6 +152,7 @@ void RecordReceipts(esocial::TeSocialComponent& component, payroll::PayrollSessi
             builders::trimmed(batch[SentBatches::Protocol]).empty())
             continue;
         batches.select(index);
+        if (consulting) consulting(batches);
         const std::vector<std::string> workers = batches.isBlockEvent()
                                                      ? blockWorkers(session, batch, inputs, "")
                                                      : std::vector<std::string>{};

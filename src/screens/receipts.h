@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,9 +86,11 @@ std::vector<std::string> ShowBatchResult(esocial::TeSocialComponent& component,
 // row, marks the source row and keeps a block worker's receipt, each event in a transaction of
 // its own. A batch logged without a protocol is not consulted; one still in processing is
 // left for later. A failing write is shown and ends the search, what was written before it
-// stays; otherwise ends with "Fim da Busca.".
+// stays; otherwise ends with "Fim da Busca.". Before each consultation the batches, with that
+// row selected and the receipts found so far, go to consulting: where a window repaints.
 void RecordReceipts(esocial::TeSocialComponent& component, payroll::PayrollSession& session,
                     SentBatches& batches, const ReceiptInputs& inputs,
-                    builders::UserPrompt& prompt);
+                    builders::UserPrompt& prompt,
+                    const std::function<void(const SentBatches&)>& consulting = {});
 
 }  // namespace screens

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "payroll/records.h"
@@ -288,8 +289,14 @@ TEST_P(ReceiptsTest, BatchesStillInProcessingOrNotTakenAreLeftForLater) {
     EXPECT_EQ(listedRows("S-1010", "002"), 1U);
 
     fixture->finishProcessing();
+    // The window is shown each batch before it is consulted: that row selected, no receipt yet.
+    std::vector<std::pair<std::size_t, std::string>> shown;
     screens::RecordReceipts(fixture->component(), fixture->session(), batches, fixture->inputs,
-                            fixture->prompt);
+                            fixture->prompt, [&](const SentBatches& consulting) {
+                                const std::size_t row = consulting.selectedRow();
+                                shown.emplace_back(row, consulting.row(row)[SentBatches::Receipt]);
+                            });
+    EXPECT_EQ(shown, (std::vector<std::pair<std::size_t, std::string>>{{1, ""}}));
     EXPECT_EQ(consultations, 2);
     EXPECT_FALSE(batches.row(1)[SentBatches::Receipt].empty());
     EXPECT_EQ(batches.row(0)[SentBatches::Receipt], "");
@@ -307,11 +314,13 @@ TEST_P(ReceiptsTest, TheSearchStopsAtTheFirstEmptyRow) {
     batches.row(0)[SentBatches::Key].clear();
     int statusChanges = 0;
     fixture->component().OnStatusChange = [&] { ++statusChanges; };
+    int shown = 0;
 
     screens::RecordReceipts(fixture->component(), fixture->session(), batches, fixture->inputs,
-                            fixture->prompt);
+                            fixture->prompt, [&](const SentBatches&) { ++shown; });
 
     EXPECT_EQ(statusChanges, 0);
+    EXPECT_EQ(shown, 0);
     EXPECT_EQ(fixture->prompt.messages, std::vector<std::string>{"Fim da Busca."});
     EXPECT_EQ(batches.row(1)[SentBatches::Receipt], "");
 }
