@@ -68,8 +68,6 @@ EventsPanel::EventsPanel(RunWorker& worker, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 4);
     layout->addWidget(strip);
-    filtersPlace_ = new QVBoxLayout;
-    layout->addLayout(filtersPlace_);
     layout->addWidget(divisor, 1);
     layout->addWidget(createSendBar());
 
@@ -155,12 +153,6 @@ QWidget* EventsPanel::createSendBar() {
     return con_filtro2;
 }
 
-void EventsPanel::setBrowseFilters(QWidget* filters) {
-    con_filtro_ = filters;
-    filters->setObjectName("con_filtro");
-    filtersPlace_->addWidget(filters);
-}
-
 void EventsPanel::showPendingList(screens::PendingList records, screens::RunMode mode,
                                   RunRequest request) {
     const std::string event = records.protocolEvent();
@@ -171,7 +163,6 @@ void EventsPanel::showPendingList(screens::PendingList records, screens::RunMode
     request_ = std::move(request);
 
     titulo->setText(QString::fromStdString(records_->title()));
-    if (con_filtro_) con_filtro_->hide();
     con_filtro2->show();
     resposta->clear();
     recordModel_.setGrid(&*records_);

@@ -46,11 +46,6 @@ class EventsPanel : public QWidget {
     // Fills the panel with an event's pending list, ready for "Gerar Agora"/"Enviar Agora".
     void showPendingList(screens::PendingList records, screens::RunMode mode, RunRequest request);
 
-    // The browse filters con_filtro of the sent-batch browser, shown above the grid; the
-    // pending lists hide them.
-    void setBrowseFilters(QWidget* filters);
-    QWidget* browseFilters() const { return con_filtro_; }
-
     const screens::RecordGrid& records() const { return *records_; }
     const screens::BlockGrid& blocks() const { return plan_.grid; }
     bool running() const { return running_; }
@@ -92,8 +87,6 @@ class EventsPanel : public QWidget {
     void selectShownRows();
 
     RunWorker& worker_;
-    QWidget* con_filtro_ = nullptr;
-    QVBoxLayout* filtersPlace_;
     std::optional<screens::PendingList> records_;
     screens::BlockPlan plan_;
     screens::SendBar bar_;

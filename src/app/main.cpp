@@ -1,34 +1,13 @@
 #include <QApplication>
-#include <QInputDialog>
-#include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/qt_user_prompt.h"
+#include "app/status_popup.h"
 #include "shell/application.h"
-
-namespace {
-
-// The screens' messages and questions as plain dialogs over the main window.
-class DialogPrompt : public builders::UserPrompt {
-  public:
-    void message(const std::string& text) override {
-        QMessageBox::information(QApplication::activeWindow(), "eSocial",
-                                 QString::fromStdString(text));
-    }
-    std::optional<std::string> input(const std::string& title, const std::string& label) override {
-        bool accepted = false;
-        const QString text =
-            QInputDialog::getText(QApplication::activeWindow(), QString::fromStdString(title),
-                                  QString::fromStdString(label), QLineEdit::Normal, {}, &accepted);
-        if (!accepted) return std::nullopt;
-        return text.toStdString();
-    }
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     // Started by hand without the payroll system's arguments: nothing to connect to.
@@ -47,7 +26,7 @@ int main(int argc, char** argv) {
     const std::string settingsFolder = configured && *configured ? configured : programFolder;
     shell::Application application(
         settings::SettingsLocation::inFolder(settingsFolder, programFolder));
-    DialogPrompt prompt;
+    app::QtUserPrompt prompt;
     try {
         application.create();
     } catch (const std::exception& error) {
@@ -55,6 +34,8 @@ int main(int argc, char** argv) {
     }
 
     app::TMenuPrinc window(application, prompt, arguments);
+    prompt.setWindow(&window);
+    new app::TfrmStatus(window);
     QObject::connect(&window, &app::TMenuPrinc::programEndRequested, &qt, &QApplication::exit,
                      Qt::QueuedConnection);
     window.show();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDate>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -10,6 +11,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "app/service_query_actions.h"
 #include "builders/dispatch.h"
 #include "payroll/payroll_session.h"
 #include "payroll/start_arguments.h"
@@ -73,6 +75,7 @@ TMenuPrinc::TMenuPrinc(shell::Application& application, builders::UserPrompt& pr
     connect(tela3, &EventsPanel::closeRequested, this, &TMenuPrinc::closeScreens);
     connect(tela3, &EventsPanel::runStarted, this, &TMenuPrinc::LimparClick);
     connect(tela3, &EventsPanel::runEnded, this, &TMenuPrinc::showRunMemos);
+    createPanels();
 
     connectComponent();
     resize(1024, 700);
@@ -163,9 +166,6 @@ QWidget* TMenuPrinc::createActionPanel() {
     btnIdEmpregador = button("btnIdEmpregador", "Identificadores Eventos Empregador");
     btnIdTabela = button("btnIdTabela", "Identificadores Eventos Tabela");
     btnIdTrabalhador = button("btnIdTrabalhador", "Identificadores Eventos Trabalhador");
-    for (QPushButton* identifiers : {btnIdEmpregador, btnIdTabela, btnIdTrabalhador}) {
-        identifiers->setEnabled(false);
-    }
     Button1 = button("Button1", "&Download Eventos");
     Button3 = button("Button3", "Con&ferência S-1200");
     Button2 = button("Button2", "&Configurações");
@@ -189,6 +189,49 @@ QWidget* TMenuPrinc::createActionPanel() {
     connect(btnGerarEnviar, &QPushButton::clicked, this,
             [this] { btnGerarClick(screens::RunMode::Send); });
     return Panel1;
+}
+
+void TMenuPrinc::createPanels() {
+    tela3_envios = new SentBatchesPanel(application_, *runWorker_);
+    tela3_envios->hide();
+    tela3_envios->completeReceiptInputs = [this](screens::ReceiptInputs& inputs) {
+        completeReceiptInputs(inputs);
+    };
+    connect(tela3_envios, &SentBatchesPanel::closeRequested, this, &TMenuPrinc::closeScreens);
+    connect(tela3_envios, &SentBatchesPanel::receiptsRecorded, this,
+            &TMenuPrinc::RefreshCompanyAndCounters);
+    connect(btnEnvios, &QPushButton::clicked, this, &TMenuPrinc::btnEnviosClick);
+
+    tela_config = new TelaConfig(*this);
+    tela_config->hide();
+    connect(Button2, &QPushButton::clicked, this, [this] { openScreen(tela_config); });
+
+    tela_identificadores = new TelaIdentificadores(*this);
+    tela_identificadores->hide();
+    const std::pair<QPushButton*, screens::IdentifierQueryKind> identifierButtons[] = {
+        {btnIdEmpregador, screens::IdentifierQueryKind::Employer},
+        {btnIdTabela, screens::IdentifierQueryKind::Table},
+        {btnIdTrabalhador, screens::IdentifierQueryKind::Worker},
+    };
+    for (const auto& [button, kind] : identifierButtons) {
+        connect(button, &QPushButton::clicked, this, [this, kind] {
+            tela_identificadores->showQuery(kind);
+            openScreen(tela_identificadores);
+        });
+    }
+
+    serviceQueries = new ServiceQueryActions(*this);
+}
+
+void TMenuPrinc::btnEnviosClick() {
+    tela3_envios->ListSentBatches();
+    openScreen(tela3_envios);
+}
+
+// The receipts of a block sent for one worker read back that worker only.
+void TMenuPrinc::completeReceiptInputs(screens::ReceiptInputs& inputs) const {
+    inputs.singleWorker = periodInputs->unico_1200->text().trimmed().toStdString();
+    inputs.singleWorkerResend = tela3->apartir->currentText() == "SOMENTE o Funcionário...";
 }
 
 void TMenuPrinc::connectComponent() {
@@ -266,6 +309,7 @@ void TMenuPrinc::FormActivate() {
 }
 
 void TMenuPrinc::RefreshCompanyAndCounters() {
+    tela3_envios->con_dat->setDate(QDate::currentDate());
     try {
         application_.mainScreen().refreshCompanyAndCounters();
     } catch (const std::exception& error) {

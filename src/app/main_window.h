@@ -17,12 +17,17 @@
 #include "app/mp936_panel.h"
 #include "app/period_inputs_panel.h"
 #include "app/run_worker.h"
+#include "app/sent_batches_panel.h"
+#include "app/tela_config.h"
+#include "app/tela_identificadores.h"
 #include "builders/user_prompt.h"
 #include "shell/application.h"
 
 class QGridLayout;
 
 namespace app {
+
+class ServiceQueryActions;
 
 // The main window: the event tabs with their counters, the message area, the company box and
 // the action panel; every working panel is laid over it with openScreen. It binds the widgets
@@ -96,6 +101,12 @@ class TMenuPrinc : public QMainWindow {
     QPushButton* Button2;
     // The working panel of the events
     EventsPanel* tela3;
+    // The sent-batch browser, the settings and the identifier queries
+    SentBatchesPanel* tela3_envios;
+    TelaConfig* tela_config;
+    TelaIdentificadores* tela_identificadores;
+    // "Consultar Protocolo" and "Download Eventos"
+    ServiceQueryActions* serviceQueries;
 
   signals:
     // The start-up could not connect: the program is to end with this status.
@@ -122,6 +133,9 @@ class TMenuPrinc : public QMainWindow {
     void showRunMemos(const screens::MessageArea& memos);
     void todas_as_empresasClick(int item);
     void LimparClick();
+    void createPanels();
+    void btnEnviosClick();
+    void completeReceiptInputs(screens::ReceiptInputs& inputs) const;
 
     shell::Application& application_;
     builders::UserPrompt& prompt_;

@@ -25,13 +25,10 @@ class SentBatchesPanelTest : public testing::Test {
   protected:
     void SetUp() override {
         sent = service.sendPendingRubrics().filledRows();
-        panel =
-            new app::SentBatchesPanel(service.fixture.application(), service.window().runWorker());
-        QObject::connect(panel, &app::SentBatchesPanel::receiptsRecorded, &service.window(),
-                         &app::TMenuPrinc::RefreshCompanyAndCounters);
-        service.window().openScreen(panel);
+        panel = service.window().tela3_envios;
         panel->con_eve->setCurrentText("S-1010");
-        panel->ListSentBatches();
+        service.window().btnEnvios->click();
+        ASSERT_EQ(service.window().openPanel(), panel);
     }
 
     // A cell as the grid shows it.

@@ -17,7 +17,7 @@ using esocial::TTipoEvento;
 class ServiceQueryActionsTest : public testing::Test {
   protected:
     app_test::ServiceWindow service;
-    app::ServiceQueryActions* actions = new app::ServiceQueryActions(service.window());
+    app::ServiceQueryActions* actions = service.window().serviceQueries;
 };
 
 TEST_F(ServiceQueryActionsTest, TheAnswerGoesToTheMemosUnlessTheClerkCancels) {

@@ -32,9 +32,8 @@ class TelaConfigTest : public testing::Test {
 
     app::TelaConfig& openPanel() {
         fixture.window().show();
-        auto* panel = new app::TelaConfig(fixture.window());
-        fixture.window().openScreen(panel);
-        return *panel;
+        fixture.window().Button2->click();
+        return *fixture.window().tela_config;
     }
 
     std::string settingsText() const {
@@ -204,7 +203,7 @@ TEST_F(TelaConfigTest, SavedSettingsAreWrittenAndShownByTheNextPanel) {
         fixture.database().odbc());
     reopened.create();
     app::TMenuPrinc window(reopened, fixture.prompt, {});
-    app::TelaConfig next(window);
+    app::TelaConfig& next = *window.tela_config;
     EXPECT_EQ(next.edtIdEmpregador->text(), "12345678000190");
     EXPECT_EQ(next.cbVersaoDF->currentIndex(), 6);
     EXPECT_EQ(next.edtSenha->text(), "senha-do-certificado");

@@ -14,7 +14,7 @@ using screens::IdentifierQueryKind;
 
 TEST(TelaIdentificadoresTest, EachTabDescribesItsQuery) {
     app_test::WindowFixture fixture;
-    app::TelaIdentificadores panel(fixture.window());
+    app::TelaIdentificadores& panel = *fixture.window().tela_identificadores;
 
     const struct {
         IdentifierQueryKind kind;
@@ -68,9 +68,9 @@ TEST(TelaIdentificadoresTest, TheAnswerOfTheServiceGoesToTheMemos) {
     configuration.WebServices.Ambiente = esocial::TAmbiente::taHomologacao;
     configuration.Geral.setSSLLib(esocial::TSSLLib::libOpenSSL);
     app::TMenuPrinc& window = fixture.window();
-    auto* panel = new app::TelaIdentificadores(window);
-    window.openScreen(panel);
-    panel->showQuery(IdentifierQueryKind::Worker);
+    window.btnIdTrabalhador->click();
+    app::TelaIdentificadores* panel = window.tela_identificadores;
+    ASSERT_EQ(window.openPanel(), panel);
     panel->edtInscricao->setText(
         QString::fromStdString(test_support::representativeEmployer().headOffice));
     panel->edtCpf->setText(QString::fromStdString(test_support::representativeWorker(0).cpf));
