@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -22,10 +21,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
 
     const std::string programFolder = QApplication::applicationDirPath().toStdString() + "/";
-    const char* configured = std::getenv("ESOCIAL_CONFIG_DIR");
-    const std::string settingsFolder = configured && *configured ? configured : programFolder;
-    shell::Application application(
-        settings::SettingsLocation::inFolder(settingsFolder, programFolder));
+    shell::Application application(settings::SettingsLocation::inFolder(
+        settings::SettingsLocation::settingsFolder(programFolder), programFolder));
     app::QtUserPrompt prompt;
     try {
         application.create();

@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -158,8 +157,7 @@ bool asksForHelp(const std::string& argument) {
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     const std::string programFolder = cli::programFolder(argv[0]);
-    const char* configured = std::getenv("ESOCIAL_CONFIG_DIR");
-    std::string settingsFolder = configured && *configured ? configured : programFolder;
+    std::string settingsFolder = settings::SettingsLocation::settingsFolder(programFolder);
     if (arguments.size() >= 2 && arguments[0] == "--config") {
         settingsFolder = arguments[1];
         arguments.erase(arguments.begin(), arguments.begin() + 2);

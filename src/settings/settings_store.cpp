@@ -283,6 +283,11 @@ SettingsLocation SettingsLocation::inFolder(const std::string& folder,
     return {fs::path(folder) / "esocial.ini", userKeyFile(), programFolder};
 }
 
+std::string SettingsLocation::settingsFolder(const std::string& programFolder) {
+    const char* configured = std::getenv("ESOCIAL_CONFIG_DIR");
+    return configured && *configured ? configured : programFolder;
+}
+
 SettingsStore::SettingsStore(SettingsLocation location) : location_(std::move(location)) {}
 
 namespace {

@@ -33,6 +33,9 @@ struct SettingsLocation {
     // The settings file "esocial.ini" in the given folder (the program's, or another one named
     // on the command line), and the key file of the user's profile.
     static SettingsLocation inFolder(const std::string& folder, const std::string& programFolder);
+
+    // The folder named by ESOCIAL_CONFIG_DIR when it is set, else the program's.
+    static std::string settingsFolder(const std::string& programFolder);
 };
 
 // The settings screen's loading and saving: the settings file into the screen and on to the

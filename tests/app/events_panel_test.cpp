@@ -130,21 +130,7 @@ class RunTest : public testing::Test {
     void SetUp() override {
         auto session = fixture.database().connect();
         test_support::createPayrollTables(session);
-        test_support::insertRow(
-            session, "ESOCIAL_TABELA3",
-            {{"T3_COD", "1000"}, {"T3_DES", "Salário"}, {"T3_VAL", "2014-01-01"}});
-        for (int code = 1; code <= rubrics; ++code) {
-            const std::string key = "00" + std::to_string(code);
-            test_support::insertRow(session, "FOLEVENT",
-                                    {{"E_COD", key},
-                                     {"E_DES", "RUBRICA " + key},
-                                     {"E_ESOCIAL_COD", "1000"},
-                                     {"E_CLASS1", "1"},
-                                     {"E_INS", "S"},
-                                     {"E_IRR", "S"},
-                                     {"E_FGT", "S"},
-                                     {"E_ESOCIAL_STA", "0"}});
-        }
+        test_support::insertPendingRubrics(session, rubrics);
         shell::Application& application = fixture.application();
         service.connect(application.component());
         // The local service stands where the service table puts the restricted production.

@@ -18,19 +18,7 @@ ServiceWindow::ServiceWindow() {
     test_support::createPayrollTables(session);
     test_support::insertRow(session, "CTBEMPR2",
                             {{"E_CO", "001"}, {"E_NO", "EMPRESA UM LTDA"}, {"E_ATIVA2", "S"}});
-    test_support::insertRow(session, "ESOCIAL_TABELA3",
-                            {{"T3_COD", "1000"}, {"T3_DES", "Salário"}, {"T3_VAL", "2014-01-01"}});
-    for (const char* code : {"001", "002"}) {
-        test_support::insertRow(session, "FOLEVENT",
-                                {{"E_COD", code},
-                                 {"E_DES", std::string("RUBRICA ") + code},
-                                 {"E_ESOCIAL_COD", "1000"},
-                                 {"E_CLASS1", "1"},
-                                 {"E_INS", "S"},
-                                 {"E_IRR", "S"},
-                                 {"E_FGT", "S"},
-                                 {"E_ESOCIAL_STA", "0"}});
-    }
+    test_support::insertPendingRubrics(session, 2);
     window().show();
     window().FormActivate();
     EXPECT_TRUE(window().started()) << testing::PrintToString(fixture.prompt.messages);

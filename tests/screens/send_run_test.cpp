@@ -107,18 +107,7 @@ class SendRunTest : public testing::TestWithParam<Backend> {
     }
 
     void insertRubrics(int count) {
-        insert("ESOCIAL_TABELA3",
-               {{"T3_COD", "1000"}, {"T3_DES", "Salário"}, {"T3_VAL", "2014-01-01"}});
-        for (int code = 1; code <= count; ++code) {
-            insert("FOLEVENT", {{"E_COD", "00" + std::to_string(code)},
-                                {"E_DES", "RUBRICA " + std::to_string(code)},
-                                {"E_ESOCIAL_COD", "1000"},
-                                {"E_CLASS1", "1"},
-                                {"E_INS", "S"},
-                                {"E_IRR", "S"},
-                                {"E_FGT", "S"},
-                                {"E_ESOCIAL_STA", "0"}});
-        }
+        test_support::insertPendingRubrics(fixture_->session(), count);
     }
 
     PendingList list(std::string_view event) {

@@ -48,18 +48,7 @@ void insertTwoWorkers(ServiceFixture& fixture) {
 }
 
 void insertRubrics(ServiceFixture& fixture) {
-    fixture.insert("ESOCIAL_TABELA3",
-                   {{"T3_COD", "1000"}, {"T3_DES", "Salário"}, {"T3_VAL", "2014-01-01"}});
-    for (const char* code : {"001", "002"}) {
-        fixture.insert("FOLEVENT", {{"E_COD", code},
-                                    {"E_DES", std::string("RUBRICA ") + code},
-                                    {"E_ESOCIAL_COD", "1000"},
-                                    {"E_CLASS1", "1"},
-                                    {"E_INS", "S"},
-                                    {"E_IRR", "S"},
-                                    {"E_FGT", "S"},
-                                    {"E_ESOCIAL_STA", "0"}});
-    }
+    test_support::insertPendingRubrics(fixture.session(), 2);
 }
 
 void insertAdmissions(ServiceFixture& fixture) {

@@ -71,4 +71,21 @@ void insertRow(payroll::PayrollSession& session, const std::string& table, const
     });
 }
 
+void insertPendingRubrics(payroll::PayrollSession& session, int count) {
+    insertRow(session, "ESOCIAL_TABELA3",
+              {{"T3_COD", "1000"}, {"T3_DES", "Salário"}, {"T3_VAL", "2014-01-01"}});
+    for (int code = 1; code <= count; ++code) {
+        const std::string key = "00" + std::to_string(code);
+        insertRow(session, "FOLEVENT",
+                  {{"E_COD", key},
+                   {"E_DES", "RUBRICA " + key},
+                   {"E_ESOCIAL_COD", "1000"},
+                   {"E_CLASS1", "1"},
+                   {"E_INS", "S"},
+                   {"E_IRR", "S"},
+                   {"E_FGT", "S"},
+                   {"E_ESOCIAL_STA", "0"}});
+    }
+}
+
 }  // namespace test_support

@@ -19,4 +19,7 @@ void createPayrollTables(payroll::PayrollSession& session);
 // Inserts the row into the table, in a transaction of its own.
 void insertRow(payroll::PayrollSession& session, const std::string& table, const PayrollRow& row);
 
+// Pending rubrics "001", "002", ... named "RUBRICA 001", ..., with the eSocial nature they need.
+void insertPendingRubrics(payroll::PayrollSession& session, int count);
+
 }  // namespace test_support

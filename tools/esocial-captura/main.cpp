@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -43,10 +42,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 2, argv + argc);
 
     const std::string programFolder = QApplication::applicationDirPath().toStdString() + "/";
-    const char* configured = std::getenv("ESOCIAL_CONFIG_DIR");
-    const std::string settingsFolder = configured && *configured ? configured : programFolder;
-    shell::Application application(
-        settings::SettingsLocation::inFolder(settingsFolder, programFolder));
+    shell::Application application(settings::SettingsLocation::inFolder(
+        settings::SettingsLocation::settingsFolder(programFolder), programFolder));
     ErrorOutputPrompt prompt;
     try {
         application.create();
