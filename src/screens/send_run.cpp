@@ -3,38 +3,18 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <optional>
 #include <thread>
 #include <utility>
 
 #include "builders/conversions.h"
 #include "screens/answer_lines.h"
 #include "screens/protocol_log.h"
+#include "screens/recovery.h"
 
 namespace screens {
 
 namespace {
-
-// The per-record events whose sends are logged; S-1000 and S-1005 sends leave no row.
-constexpr std::array<std::string_view, 22> loggedEvents{
-    "S-1010", "S-1020", "S-1030", "S-1050", "S-1060", "S-1070", "S-1280", "S-1295",
-    "S-1298", "S-1299", "S-2190", "S-2200", "S-2205", "S-2206", "S-2210", "S-2221",
-    "S-2230", "S-2250", "S-2298", "S-2299", "S-2500", "S-2501"};
-
-bool logged(std::string_view protocolEvent) {
-    return std::find(loggedEvents.begin(), loggedEvents.end(), protocolEvent.substr(0, 6)) !=
-           loggedEvents.end();
-}
-
-std::tm tmOf(const esocial::DateTime& moment) {
-    std::tm converted{};
-    converted.tm_year = moment.date.year - 1900;
-    converted.tm_mon = moment.date.month - 1;
-    converted.tm_mday = moment.date.day;
-    converted.tm_hour = moment.hour;
-    converted.tm_min = moment.minute;
-    converted.tm_sec = moment.second;
-    return converted;
-}
 
 // The service's log lines go to memoLog while a run lasts, and on to whoever listened before.
 class LogCapture {
@@ -90,6 +70,8 @@ RunOutcome SendRun::runRecords(PendingList& records, const SendBar& bar) {
     memos.clear();
     RunOutcome outcome;
     LogCapture capture(component_, memos.memoLog);
+    std::optional<OutboxPost> post;
+    if (!recover(outcome, post)) return outcome;
     const std::size_t count = records.rows().size();
     const std::size_t listed = records.filledRows().size();
     const std::size_t start = bar.chosen == SendBar::FromSelected ? records.selectedRow() : 0;
@@ -101,22 +83,24 @@ RunOutcome SendRun::runRecords(PendingList& records, const SendBar& bar) {
         if (progress) progress(index + 1, listed);
         context_.recordKey = row[RecordGrid::Key];
         context_.recordText = row[RecordGrid::Text];
+        const std::string what = "Registro " + row[RecordGrid::Key];
         try {
+            if (post && stillOpen(*post, recordSource(records, row), what)) continue;
             ContainerClearing clearing(component_.Eventos());
-            if (!buildEvents("Registro " + row[RecordGrid::Key])) continue;
+            if (!buildEvents(what)) continue;
             if (settings_.mode == RunMode::Generate) {
                 component_.Eventos().PrepareAll();
                 component_.Eventos().SaveAll();
                 memos.MemoResp += "XML Gerado com Sucesso!\n";
                 continue;
             }
-            sendBatch();
+            const payroll::OutboxBatch batch = sendBatch(*post, recordSource(records, row));
             std::this_thread::sleep_for(settings_.waitAfterSend);
             const bool taken = ShowSendReturn(row);
             ++outcome.batchesSent;
             if (!taken) ++outcome.batchesRefused;
             component_.Eventos().Clear();
-            if (logged(records.protocolEvent())) InsertProtocolRow(records, row);
+            post->settle(batch);
         } catch (const std::exception& error) {
             fail(outcome, error.what());
             return outcome;
@@ -135,6 +119,8 @@ RunOutcome SendRun::runBlocks(const PendingList& records, BlockPlan& plan, const
     memos.clear();
     RunOutcome outcome;
     LogCapture capture(component_, memos.memoLog);
+    std::optional<OutboxPost> post;
+    if (!recover(outcome, post)) return outcome;
     const std::size_t start = bar.chosen == SendBar::All ? 0 : plan.grid.selected;
     for (std::size_t index = start; index < plan.blocks.size(); ++index) {
         if (stopping(outcome)) return outcome;
@@ -147,9 +133,11 @@ RunOutcome SendRun::runBlocks(const PendingList& records, BlockPlan& plan, const
             context_.block.rows.emplace_back(records.row(row)[RecordGrid::Key],
                                              records.row(row)[RecordGrid::Text]);
         }
+        const std::string what = "Bloco " + std::to_string(number);
         try {
+            if (post && stillOpen(*post, blockSource(records, shown, number), what)) continue;
             ContainerClearing clearing(component_.Eventos());
-            if (!buildEvents("Bloco " + std::to_string(number))) continue;
+            if (!buildEvents(what)) continue;
             if (settings_.mode == RunMode::Generate) {
                 try {
                     component_.Eventos().PrepareAll();
@@ -163,12 +151,13 @@ RunOutcome SendRun::runBlocks(const PendingList& records, BlockPlan& plan, const
                 shown[BlockGrid::Status] = "Ok";
                 continue;
             }
-            sendBatch();
+            const payroll::OutboxBatch batch =
+                sendBatch(*post, blockSource(records, shown, number));
             const bool taken = ShowSendReturn(shown, shown[BlockGrid::FirstKey]);
             ++outcome.batchesSent;
             if (!taken) ++outcome.batchesRefused;
             component_.Eventos().Clear();
-            InsertProtocolRow(records, shown, number);
+            post->settle(batch);
         } catch (const std::exception& error) {
             fail(outcome, error.what());
             return outcome;
@@ -192,10 +181,64 @@ bool SendRun::buildEvents(const std::string& what) {
     return false;
 }
 
-void SendRun::sendBatch() {
+bool SendRun::recover(RunOutcome& outcome, std::optional<OutboxPost>& post) {
+    if (settings_.mode != RunMode::Send) return true;
+    try {
+        ReceiptInputs inputs;
+        inputs.companyCode = context_.companyCode;
+        inputs.consolidationFlag = context_.consolidationFlag;
+        const RecoveryReport report = Recovery(component_, session_, inputs, faultPoint).run();
+        memos.memoLog.insert(memos.memoLog.end(), report.lines.begin(), report.lines.end());
+        outcome.batchesSent += report.reposted;
+        outcome.batchesRecovered = report.logged + report.receipted;
+        post.emplace(component_, session_, faultPoint);
+    } catch (const std::exception& error) {
+        fail(outcome, error.what());
+        return false;
+    }
+    return true;
+}
+
+bool SendRun::stillOpen(OutboxPost& post, const payroll::OutboxBatch& source,
+                        const std::string& what) {
+    const auto open = post.openBatchOf(source);
+    if (!open) return false;
+    memos.memoLog.push_back(what + " não montado de novo: o lote " + std::to_string(open->number) +
+                            " (" + open->state + ") ainda aguarda o resultado do eSocial.");
+    return true;
+}
+
+payroll::OutboxBatch SendRun::sendBatch(OutboxPost& post, payroll::OutboxBatch source) {
     component_.PrepareEvents();
-    component_.SendBatch(settings_.sendGroup);
+    source.group = settings_.sendGroup;
+    payroll::OutboxBatch batch = post.postContainer(std::move(source));
     memos.MemoResp = component_.WebServices().EnvioLote.TextoRetorno;
+    return batch;
+}
+
+payroll::OutboxBatch SendRun::recordSource(const PendingList& records,
+                                           const RecordGrid::Row& row) const {
+    payroll::OutboxBatch source;
+    source.companyCode = context_.companyCode;
+    source.event = records.protocolEvent();
+    source.code = row[RecordGrid::Key];
+    source.firstCode = protocolDetail(records.protocolEvent(), row[RecordGrid::Text]);
+    return source;
+}
+
+payroll::OutboxBatch SendRun::blockSource(const PendingList& records, const BlockGrid::Row& row,
+                                          int block) const {
+    const std::string& competence = context_.period.competence;  // "MM/YYYY"
+    payroll::OutboxBatch source;
+    source.companyCode = context_.companyCode;
+    source.event = records.protocolEvent();
+    source.code =
+        builders::characterRange(competence, 4, 4) + builders::characterRange(competence, 1, 2);
+    source.logStatus = context_.period.kind == "Anual (13º)" ? "A" : "M";
+    source.block = block;
+    source.firstCode = row[BlockGrid::FirstKey];
+    source.lastCode = row[BlockGrid::LastKey];
+    return source;
 }
 
 bool SendRun::ShowSendReturn(RecordGrid::Row& row) {
@@ -268,33 +311,6 @@ bool SendRun::ShowSendReturn(BlockGrid::Row& row, const std::string& firstKey) {
     row[BlockGrid::ReceivedAt] = shownMoment(reception.dhRecepcao);
     row[BlockGrid::Status] = "Ok";
     return true;
-}
-
-void SendRun::InsertProtocolRow(const PendingList& records, const RecordGrid::Row& row) {
-    ProtocolRow logRow;
-    logRow.companyCode = context_.companyCode;
-    logRow.event = records.protocolEvent();
-    logRow.code = row[RecordGrid::Key];
-    logRow.sentAt = tmOf(esocial::localNow());
-    logRow.protocol = row[RecordGrid::Protocol];
-    logRow.firstCode = protocolDetail(records.protocolEvent(), row[RecordGrid::Text]);
-    insertProtocolRow(session_, logRow);
-}
-
-void SendRun::InsertProtocolRow(const PendingList& records, const BlockGrid::Row& row, int block) {
-    const std::string& competence = context_.period.competence;  // "MM/YYYY"
-    ProtocolRow logRow;
-    logRow.companyCode = context_.companyCode;
-    logRow.event = records.protocolEvent();
-    logRow.code =
-        builders::characterRange(competence, 4, 4) + builders::characterRange(competence, 1, 2);
-    logRow.sentAt = tmOf(esocial::localNow());
-    logRow.protocol = row[BlockGrid::Protocol];
-    logRow.status = context_.period.kind == "Anual (13º)" ? "A" : "M";
-    logRow.block = block;
-    logRow.firstCode = row[BlockGrid::FirstKey];
-    logRow.lastCode = row[BlockGrid::LastKey];
-    insertProtocolRow(session_, logRow);
 }
 
 bool SendRun::stopping(RunOutcome& outcome) {
