@@ -202,6 +202,7 @@ void Recovery::receiptStep(std::vector<OutboxBatch> batches, const ReceiptWaits&
                         batchName(entry.batch) + ": " + std::to_string(result.recorded) +
                         " recibos gravados (protocolo " + entry.batch.protocol + ").");
                     ++report.receipted;
+                    report.received.push_back(entry.batch);
                     break;
                 case Outcome::Processing:
                     entry.guessed = nextWait(result.secondsToWait, entry.guessed);

@@ -32,6 +32,9 @@ struct RecoveryReport {
     std::size_t processing = 0;  // still in processing at the end
     std::size_t damaged = 0;     // kept documents that cannot be posted: left for the clerk
     std::size_t failed = 0;      // the service could not be reached or did not answer
+    // The batches whose receipts were recorded: their records may still be on a list read
+    // before, and must not go again.
+    std::vector<payroll::OutboxBatch> received;
 };
 
 // Settles the company's open batches of the outbox: a batch kept but never answered is posted

@@ -191,6 +191,7 @@ bool SendRun::recover(RunOutcome& outcome, std::optional<OutboxPost>& post) {
         memos.memoLog.insert(memos.memoLog.end(), report.lines.begin(), report.lines.end());
         outcome.batchesSent += report.reposted;
         outcome.batchesRecovered = report.logged + report.receipted;
+        received_ = report.received;
         post.emplace(component_, session_, faultPoint);
     } catch (const std::exception& error) {
         fail(outcome, error.what());
@@ -201,6 +202,15 @@ bool SendRun::recover(RunOutcome& outcome, std::optional<OutboxPost>& post) {
 
 bool SendRun::stillOpen(OutboxPost& post, const payroll::OutboxBatch& source,
                         const std::string& what) {
+    const bool received =
+        std::any_of(received_.begin(), received_.end(), [&](const payroll::OutboxBatch& batch) {
+            return batch.event == source.event && batch.code == source.code &&
+                   batch.firstCode == source.firstCode && batch.lastCode == source.lastCode;
+        });
+    if (received) {
+        memos.memoLog.push_back(what + " não montado de novo: o seu recibo acaba de ser gravado.");
+        return true;
+    }
     const auto open = post.openBatchOf(source);
     if (!open) return false;
     memos.memoLog.push_back(what + " não montado de novo: o lote " + std::to_string(open->number) +

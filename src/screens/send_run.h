@@ -103,6 +103,8 @@ class SendRun {
     const builders::DispatchRow& builder_;
     builders::BuildContext context_;
     RunSettings settings_;
+    // What the recovery before this run received: sources the list may still show as pending.
+    std::vector<payroll::OutboxBatch> received_;
 };
 
 }  // namespace screens
