@@ -8,6 +8,7 @@
 #include <soci/soci.h>
 #include <soci/sqlite3/soci-sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <optional>
@@ -207,6 +208,67 @@ TEST_P(RecoveryTest, AnswersLostOnTheWayAreSettledWithTheFirstReceipts) {
         recover();
         expectEachRecordOnce();
     }
+}
+
+TEST_P(RecoveryTest, ADamagedBatchIsReportedAndLeftForTheClerk) {
+    fresh();
+    StopAt stopAt(fault_point::beforePost, 1);
+    run([&](std::string_view point) { stopAt(point); });
+    fixture().session().runWrite([&](soci::session&) {
+        payroll::Query(fixture().session(),
+                       "UPDATE ESOCIAL_LOTE SET LO_DOCUMENTO = SUBSTR(LO_DOCUMENTO, 1, 400)")
+            .execute();
+    });
+    fixture().finishProcessing();
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const RecoveryReport report = recover();
+        EXPECT_EQ(report.damaged, 1U);
+        EXPECT_EQ(report.reposted, 0U);
+        ASSERT_EQ(report.lines.size(), 1U);
+        EXPECT_TRUE(
+            report.lines[0].starts_with("Lote 1 (S-1010 001) não foi reenviado: o "
+                                        "documento guardado está incompleto"))
+            << report.lines[0];
+    }
+    const auto kept = payroll::Outbox(fixture().session()).find(1);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->state, payroll::outbox_state::toSend);
+    EXPECT_EQ(kept->document.size(), 400U);
+    // Its record is not built again either: the clerk decides about the batch first.
+    EXPECT_TRUE(run().succeeded());
+    EXPECT_EQ(lastRunLog_.front().find("Lote 1 (S-1010 001) não foi reenviado"), 0U);
+    EXPECT_NE(std::find(lastRunLog_.begin(), lastRunLog_.end(),
+                        "Registro 001 não montado de novo: o lote 1 (a enviar) ainda aguarda o "
+                        "resultado do eSocial."),
+              lastRunLog_.end());
+    EXPECT_EQ(count("COUNT(*) AS VALOR FROM FOLESOCIAL_PROTOCOL WHERE PR_COD = '001'"), 0);
+}
+
+TEST_P(RecoveryTest, BatchesInProcessingAreConsultedAgainWhenTheServiceSaysNeverFailed) {
+    fresh();
+    ASSERT_TRUE(run().succeeded());
+
+    // Once over: what is still processing is left for later, not counted as a failure.
+    const RecoveryReport once = recover();
+    EXPECT_EQ(once.processing, static_cast<std::size_t>(rubricCount));
+    EXPECT_EQ(once.failed + once.receipted, 0U);
+    EXPECT_EQ(payroll::Outbox(fixture().session()).openBatches("001").size(),
+              static_cast<std::size_t>(rubricCount));
+
+    // Waiting: consulted again after the time the service estimated, then recorded.
+    std::vector<std::chrono::seconds> waited;
+    const screens::ReceiptWaits waits{std::chrono::hours(2), [&](std::chrono::seconds pause) {
+                                          waited.push_back(pause);
+                                          fixture().finishProcessing();
+                                      }};
+    const RecoveryReport settled = recover({}, waits);
+    ASSERT_EQ(waited.size(), 1U);
+    EXPECT_GT(waited[0], std::chrono::minutes(50));  // the service said about an hour
+    EXPECT_LE(waited[0], std::chrono::hours(1));
+    EXPECT_EQ(settled.receipted, static_cast<std::size_t>(rubricCount));
+    EXPECT_EQ(settled.failed + settled.processing, 0U);
+    expectEachRecordOnce();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RecoveryTest, testing::ValuesIn(test_support::allBackends()),
