@@ -41,6 +41,7 @@ struct CrashCase {
     const char* point;
     int occurrence;
     std::vector<std::string> command;  // "enviar S-1010", "recuperar"
+    const char* plan;                  // what situacao says recovery would do first
 };
 
 // What one case ended with, for the summary line.
@@ -157,10 +158,13 @@ class CrashTest : public testing::Test, public test_support::LocalServer {
 };
 
 const std::vector<CrashCase> crashCases{
-    {"antes-do-envio", 40, {"enviar", "S-1010"}},
-    {"depois-do-envio", 75, {"enviar", "S-1010"}},
-    {"depois-da-resposta", 110, {"enviar", "S-1010"}},
-    {"nos-recibos", 30, {"recuperar"}},
+    {"antes-do-envio", 40, {"enviar", "S-1010"}, "enviar o documento guardado"},
+    {"depois-do-envio",
+     75,
+     {"enviar", "S-1010"},
+     "reenviar o mesmo documento (enviado sem resposta gravada)"},
+    {"depois-da-resposta", 110, {"enviar", "S-1010"}, "gravar o protocolo em FOLESOCIAL_PROTOCOL"},
+    {"nos-recibos", 30, {"recuperar"}, "buscar os recibos do protocolo"},
 };
 
 class CrashPointTest : public CrashTest, public testing::WithParamInterface<CrashCase> {};
@@ -178,6 +182,13 @@ TEST_P(CrashPointTest, KilledRecoveredAndRunAgainEveryRecordGoesOnceWithItsRecei
     ASSERT_TRUE(WIFEXITED(killed) && WEXITSTATUS(killed) == 128 + SIGKILL)
         << "status " << killed << "\n"
         << output();
+
+    fs::remove(folder() / "saida.txt");
+    EXPECT_EQ(cli({"situacao"}), 0);
+    const std::string state = output();
+    EXPECT_NE(state.find("Mais antigo aguardando: Lote "), std::string::npos) << state;
+    EXPECT_NE(state.find("A recuperação faria:\n  Lote "), std::string::npos) << state;
+    EXPECT_NE(state.find(crash.plan), std::string::npos) << state;
 
     EXPECT_EQ(cli({"recuperar"}, {"--esperar", "30"}), 0) << output();
     EXPECT_EQ(cli({"enviar", "S-1010"}), 0) << output();
