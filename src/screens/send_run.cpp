@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "builders/conversions.h"
+#include "payroll/connection_check.h"
 #include "screens/answer_lines.h"
 #include "screens/protocol_log.h"
 #include "screens/recovery.h"
@@ -46,6 +47,14 @@ class ContainerClearing {
   private:
     esocial::TEventos& eventos_;
 };
+
+// The message of an error that ended a run; a lost database connection says so, since the
+// driver's own words rarely do.
+std::string runError(payroll::PayrollSession& session, const std::exception& error) {
+    if (!payroll::connectionLost(session)) return error.what();
+    return std::string("A conexão com o banco de dados foi perdida (") + error.what() +
+           "). O que já foi enviado está na fila de saída; a próxima ação reconecta.";
+}
 
 }  // namespace
 
@@ -102,7 +111,7 @@ RunOutcome SendRun::runRecords(PendingList& records, const SendBar& bar) {
             component_.Eventos().Clear();
             post->settle(batch);
         } catch (const std::exception& error) {
-            fail(outcome, error.what());
+            fail(outcome, runError(session_, error));
             return outcome;
         }
     }
@@ -159,7 +168,7 @@ RunOutcome SendRun::runBlocks(const PendingList& records, BlockPlan& plan, const
             component_.Eventos().Clear();
             post->settle(batch);
         } catch (const std::exception& error) {
-            fail(outcome, error.what());
+            fail(outcome, runError(session_, error));
             return outcome;
         }
     }
@@ -184,6 +193,7 @@ bool SendRun::buildEvents(const std::string& what) {
 bool SendRun::recover(RunOutcome& outcome, std::optional<OutboxPost>& post) {
     if (settings_.mode != RunMode::Send) return true;
     try {
+        payroll::reconnectWhenLost(session_);
         ReceiptInputs inputs;
         inputs.companyCode = context_.companyCode;
         inputs.consolidationFlag = context_.consolidationFlag;
@@ -194,7 +204,7 @@ bool SendRun::recover(RunOutcome& outcome, std::optional<OutboxPost>& post) {
         received_ = report.received;
         post.emplace(component_, session_, faultPoint);
     } catch (const std::exception& error) {
-        fail(outcome, error.what());
+        fail(outcome, runError(session_, error));
         return false;
     }
     return true;

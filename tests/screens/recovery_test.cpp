@@ -263,11 +263,40 @@ TEST_P(RecoveryTest, BatchesInProcessingAreConsultedAgainWhenTheServiceSaysNever
                                           fixture().finishProcessing();
                                       }};
     const RecoveryReport settled = recover({}, waits);
-    ASSERT_EQ(waited.size(), 1U);
-    EXPECT_GT(waited[0], std::chrono::minutes(50));  // the service said about an hour
-    EXPECT_LE(waited[0], std::chrono::hours(1));
+    // The service said about an hour for each batch; batches sent a second apart are due a
+    // second apart.
+    ASSERT_FALSE(waited.empty());
+    EXPECT_GT(waited[0], std::chrono::minutes(50));
+    std::chrono::seconds total{0};
+    for (const auto pause : waited) total += pause;
+    EXPECT_LE(total, std::chrono::hours(1));
     EXPECT_EQ(settled.receipted, static_cast<std::size_t>(rubricCount));
     EXPECT_EQ(settled.failed + settled.processing, 0U);
+    expectEachRecordOnce();
+}
+
+TEST_P(RecoveryTest, ALostDatabaseConnectionStopsTheRunAndTheNextOneReconnects) {
+    if (GetParam() != Backend::PostgreSQL) {
+        GTEST_SKIP() << "the server ends the connection of a PostgreSQL session";
+    }
+    fresh();
+    int reached = 0;
+    const RunOutcome stopped = run([&](std::string_view point) {
+        if (point != fault_point::beforePost || ++reached != 2) return;
+        try {
+            payroll::Query(fixture().session(),
+                           "SELECT pg_terminate_backend(pg_backend_pid()) AS ENDED")
+                .first();
+        } catch (const std::exception&) {
+        }
+    });
+    EXPECT_TRUE(stopped.error.starts_with("A conexão com o banco de dados foi perdida"))
+        << stopped.error;
+    EXPECT_EQ(fixture().prompt.messages.back(), stopped.error);
+
+    EXPECT_TRUE(run().succeeded());
+    fixture().finishProcessing();
+    recover();
     expectEachRecordOnce();
 }
 
