@@ -21,6 +21,8 @@ int runPendingCommand(const std::vector<std::string>& arguments, const CommandCo
 int runGenerateCommand(const std::vector<std::string>& arguments, const CommandContext& context);
 int runSendCommand(const std::vector<std::string>& arguments, const CommandContext& context);
 int runReceiptsCommand(const std::vector<std::string>& arguments, const CommandContext& context);
+int runRecoverCommand(const std::vector<std::string>& arguments, const CommandContext& context);
+int runOutboxStateCommand(const std::vector<std::string>& arguments, const CommandContext& context);
 int runSentBatchesCommand(const std::vector<std::string>& arguments,
                           const CommandContext& context);
 int runBuildCommand(const std::vector<std::string>& arguments, const CommandContext& context);

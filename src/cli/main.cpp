@@ -32,7 +32,8 @@ constexpr Command commands[] = {
      "      --data-13 do S-1210; --funcionario limita a remuneração mensal a um trabalhador;\n"
      "      --substituicao 1 integral (padrão) ou 2 parcial e --percentual não substituído do\n"
      "      S-1280; --desoneracao da folha, pedida no S-1299; no S-2206, --mp936-acordo\n"
-     "      DD/MM/AAAA --mp936-grupo N [--mp936-status \"0 = Incluir\"|\"1 = Enviado\"|\"3 = Todos\"]\n"
+     "      DD/MM/AAAA --mp936-grupo N [--mp936-status \"0 = Incluir\"|\"1 = Enviado\"|\"3 = "
+     "Todos\"]\n"
      "      lista os trabalhadores do grupo filtro de uma redução da MP 936"},
     {"gerar", cli::runGenerateCommand,
      "gerar <evento> <formato-data> <provedor> <servidor> <porta> <banco> <usuario> <senha>\n"
@@ -44,9 +45,24 @@ constexpr Command commands[] = {
      "enviar <evento> <formato-data> <provedor> <servidor> <porta> <banco> <usuario> <senha>\n"
      "      <empresa> [opções de pendentes] [--a-partir LINHA | --unico CODIGO]\n"
      "      envia cada registro pendente (S-1200 e S-1210: cada bloco) num lote próprio e grava\n"
-     "      o protocolo em FOLESOCIAL_PROTOCOL; pula os registros que já têm recibo; mostra a\n"
-     "      lista, o retorno de cada lote e o log; termina com 1 quando parou num erro ou algum\n"
-     "      lote foi recusado"},
+     "      o protocolo em FOLESOCIAL_PROTOCOL; pula os registros que já têm recibo e os que\n"
+     "      têm lote aberto na fila de saída (ESOCIAL_LOTE); antes, faz a recuperação da fila\n"
+     "      (veja recuperar); mostra a lista, o retorno de cada lote e o log; termina com 1\n"
+     "      quando parou num erro ou algum lote foi recusado"},
+    {"recuperar", cli::runRecoverCommand,
+     "recuperar <formato-data> <provedor> <servidor> <porta> <banco> <usuario> <senha>\n"
+     "      <empresa> [--esperar SEGUNDOS]\n"
+     "      acerta os lotes abertos da fila de saída (ESOCIAL_LOTE) da empresa: reenvia o mesmo\n"
+     "      documento assinado do lote que ficou sem resposta (o eSocial responde os eventos já\n"
+     "      recebidos como duplicados, com o primeiro recibo), grava o protocolo que faltou e\n"
+     "      busca os recibos dos enviados; --esperar consulta de novo, até esse tempo, os lotes\n"
+     "      ainda em processamento, no prazo que o eSocial indica; um lote com documento\n"
+     "      danificado é mostrado e fica para conferência; termina com 1 quando algum lote\n"
+     "      ficou danificado ou sem resposta"},
+    {"situacao", cli::runOutboxStateCommand,
+     "situacao <formato-data> <provedor> <servidor> <porta> <banco> <usuario> <senha> <empresa>\n"
+     "      mostra a fila de saída da empresa: lotes por situação, o mais antigo aguardando e o\n"
+     "      que a recuperação faria com cada lote aberto"},
     {"recibos", cli::runReceiptsCommand,
      "recibos <evento> <formato-data> <provedor> <servidor> <porta> <banco> <usuario> <senha>\n"
      "      <empresa> [--desde DD/MM/AAAA]\n"
@@ -73,7 +89,8 @@ constexpr Command commands[] = {
      "      como a lista de pendentes as escreve), assina, valida e grava cada um em --saida;\n"
      "      uma linha por evento: Id, arquivo e resultado da validação, e antes os alertas de\n"
      "      valores cortados; S-1280, S-1295, S-1298 e S-1299 dispensam --registro e montam a\n"
-     "      --competencia; no S-1200 e no S-1210 os registros formam um bloco (--texto \"[P] NOME\"\n"
+     "      --competencia; no S-1200 e no S-1210 os registros formam um bloco (--texto \"[P] "
+     "NOME\"\n"
      "      para sócios, \"[A] NOME\" para autônomos)"},
     {"documento", cli::runDocumentCommand,
      "documento <arquivo.xml> [--versao veS01_02_00] [--schemas PASTA] [--certificado A1.pfx\n"
@@ -86,7 +103,8 @@ constexpr Command commands[] = {
     {"lote-enviar", cli::runSendBatchCommand,
      "lote-enviar <grupo> <arquivo.xml>... [--certificado A1.pfx --senha-arquivo ARQUIVO|-]\n"
      "      assina o que não estiver assinado, valida e envia os eventos num lote do grupo\n"
-     "      (1 tabelas e iniciais, 2 não periódicos, 3 periódicos); mostra o retorno e o protocolo"},
+     "      (1 tabelas e iniciais, 2 não periódicos, 3 periódicos); mostra o retorno e o "
+     "protocolo"},
     {"lote-consultar", cli::runConsultBatchCommand,
      "lote-consultar <protocolo>\n"
      "      consulta o processamento de um lote: situação, recibos, ocorrências e totalizadores;\n"
@@ -122,7 +140,8 @@ constexpr Command commands[] = {
     {"resposta", cli::runAnswerCommand,
      "resposta <retorno.xml>\n"
      "      mostra o que um retorno salvo dos serviços do eSocial (envio, consulta do lote,\n"
-     "      identificadores ou download), com ou sem o envelope SOAP, traz, totalizadores inclusive"},
+     "      identificadores ou download), com ou sem o envelope SOAP, traz, totalizadores "
+     "inclusive"},
 };
 
 void printUsage(std::FILE* stream) {

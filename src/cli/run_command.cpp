@@ -5,6 +5,7 @@
 
 #include "builders/dispatch.h"
 #include "cli/commands.h"
+#include "cli/fault_point_option.h"
 #include "cli/screen_command.h"
 #include "screens/block_plan.h"
 #include "screens/event_choice.h"
@@ -135,6 +136,7 @@ int runEvent(const std::vector<std::string>& arguments, const CommandContext& co
     screens::SendRun run(application.component(), command.session(), prompt, builder, buildContext,
                          settings);
     run.refreshCompanyAndCounters = [&] { application.mainScreen().refreshCompanyAndCounters(); };
+    run.faultPoint = faultPointFromEnvironment();
     const screens::RunOutcome outcome =
         inBlocks ? run.runBlocks(records, plan, bar) : run.runRecords(records, bar);
 

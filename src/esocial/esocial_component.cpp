@@ -108,6 +108,14 @@ std::string TeSocialComponent::EventFilesFolder(const Date& date) {
 
 bool TeSocialComponent::SendBatch(int grupo) { return webServices_.EnvioLote.Enviar(grupo); }
 
+std::string TeSocialComponent::BatchDocument(int grupo) {
+    return webServices_.EnvioLote.Montar(grupo);
+}
+
+bool TeSocialComponent::SendBatchDocument(int grupo, std::string document) {
+    return webServices_.EnvioLote.EnviarDocumento(grupo, std::move(document));
+}
+
 bool TeSocialComponent::ConsultBatch(const std::string& protocolo) {
     return webServices_.ConsultaLote.Consultar(protocolo);
 }

@@ -66,6 +66,12 @@ public:
     // Sends the events of the container, already signed (PrepareEvents), as one batch of a
     // group: 1 tables and initial events, 2 non-periodic, 3 periodic.
     bool SendBatch(int grupo);
+    // The batch document SendBatch would post for the container's events, already signed
+    // (PrepareEvents), without posting it.
+    std::string BatchDocument(int grupo);
+    // Posts a batch document kept from BatchDocument as it stands: the same events with the
+    // same identifiers and signatures, whatever the settings say meanwhile.
+    bool SendBatchDocument(int grupo, std::string document);
     bool ConsultBatch(const std::string& protocolo);
     // Only the year and month of the period count.
     bool ConsultIdentifiersByEmployer(const std::string& nrInsc, TTipoEvento tipoEvento,

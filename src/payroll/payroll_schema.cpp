@@ -16,20 +16,43 @@ std::string joined(const std::vector<std::string>& names) {
     return list;
 }
 
-// The payroll compares and orders codes byte by byte ("501" > "500", "1000" < "500"). SQLite
-// does so by default; PostgreSQL needs the "C" collation, or the server's locale would decide.
+std::string textType(int width, SqlDialect dialect) {
+    if (width == 0) {
+        switch (dialect) {
+            case SqlDialect::Oracle:
+                return "CLOB";
+            case SqlDialect::SqlServer:
+                return "VARCHAR(MAX)";
+            default:
+                return "TEXT";
+        }
+    }
+    const std::string widthText = "(" + std::to_string(width) + ")";
+    switch (dialect) {
+        // The payroll compares and orders codes byte by byte ("501" > "500", "1000" < "500").
+        // SQLite does so by default; PostgreSQL needs the "C" collation, or the server's locale
+        // would decide.
+        case SqlDialect::PostgreSQL:
+            return "VARCHAR" + widthText + " COLLATE \"C\"";
+        case SqlDialect::Oracle:
+            return "VARCHAR2" + widthText;
+        default:
+            return "VARCHAR" + widthText;
+    }
+}
+
 std::string sqlType(const ColumnType& type, SqlDialect dialect) {
+    const bool oracle = dialect == SqlDialect::Oracle;
     switch (type.kind) {
         case ColumnKind::Text:
-            return "VARCHAR(" + std::to_string(type.width) + ")" +
-                   (dialect == SqlDialect::PostgreSQL ? " COLLATE \"C\"" : "");
+            return textType(type.width, dialect);
         case ColumnKind::Integer:
-            return "INTEGER";
+            return oracle ? "NUMBER(10)" : "INTEGER";
         case ColumnKind::Date:
             return "DATE";
         case ColumnKind::Decimal:
-            return "NUMERIC(" + std::to_string(type.precision) + "," + std::to_string(type.scale) +
-                   ")";
+            return std::string(oracle ? "NUMBER(" : "NUMERIC(") + std::to_string(type.precision) +
+                   "," + std::to_string(type.scale) + ")";
     }
     throw std::logic_error("unknown column kind");
 }
@@ -70,11 +93,18 @@ const TableDefinition& payrollTable(std::string_view tableName) {
     return *found;
 }
 
+std::vector<std::string> tableStatements(const TableDefinition& table, SqlDialect dialect) {
+    std::vector<std::string> statements{createTable(table, dialect)};
+    for (const auto& index : table.indexes) statements.push_back(createIndex(table, index));
+    return statements;
+}
+
 std::vector<std::string> payrollSchemaStatements(SqlDialect dialect) {
     std::vector<std::string> statements;
     for (const auto& table : payrollTables()) {
-        statements.push_back(createTable(table, dialect));
-        for (const auto& index : table.indexes) statements.push_back(createIndex(table, index));
+        for (auto& statement : tableStatements(table, dialect)) {
+            statements.push_back(std::move(statement));
+        }
     }
     return statements;
 }

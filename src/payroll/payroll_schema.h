@@ -17,7 +17,7 @@ enum class ColumnKind { Text, Integer, Date, Decimal };
 
 struct ColumnType {
     ColumnKind kind = ColumnKind::Text;
-    int width = 0;      // Text: maximum length in characters
+    int width = 0;      // Text: maximum length in characters; 0 for a text without limit
     int precision = 0;  // Decimal: total digits
     int scale = 0;      // Decimal: digits after the point
 };
@@ -49,10 +49,15 @@ const std::vector<TableDefinition>& payrollTables();
 // The table of that name; throws std::out_of_range for an unknown name.
 const TableDefinition& payrollTable(std::string_view tableName);
 
-enum class SqlDialect { SQLite, PostgreSQL };
+// The databases the schema is created on (SQLite, PostgreSQL), and those the repository carries
+// the DDL of the program's own tables for (Oracle, SQL Server).
+enum class SqlDialect { SQLite, PostgreSQL, Oracle, SqlServer };
 
 // CREATE TABLE and CREATE INDEX statements for every payroll table, each table before its indexes.
 std::vector<std::string> payrollSchemaStatements(SqlDialect dialect);
+
+// CREATE TABLE and CREATE INDEX statements of one table.
+std::vector<std::string> tableStatements(const TableDefinition& table, SqlDialect dialect);
 
 // Creates the whole schema in one transaction; nothing is left behind when a statement fails.
 void createPayrollSchema(soci::session& sql, SqlDialect dialect);

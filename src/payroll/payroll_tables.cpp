@@ -37,6 +37,8 @@ ColumnType municipality() { return text(7); }  // IBGE code
 ColumnType processNumber() { return text(21); }
 ColumnType eventCode() { return text(20); }  // "S-2200", "S-2230-Férias"
 ColumnType receipt() { return text(40); }
+ColumnType longText() { return text(0); }
+ColumnType moment() { return text(17); }  // "yyyymmdd hh:nn:ss", as PR_SEQ
 
 std::string twoDigits(int number) { return (number < 10 ? "0" : "") + std::to_string(number); }
 
@@ -134,6 +136,34 @@ TableDefinition esocialParameters() {
         .column("ESP_AR_ESO", text(255))
         .column("ESP_AR_EVE", text(255))
         .primaryKey({"ESP_EMP"})
+        .build();
+}
+
+// The outbox: every batch the run sends, committed before it is posted, so that a batch whose
+// answer or receipts were lost can be settled again with the very document that was signed.
+TableDefinition outboxBatches() {
+    return TableBuilder("ESOCIAL_LOTE")
+        .column("LO_NUM", integer())
+        .column("LO_EMP", companyCode())
+        .column("LO_REG", eventCode())
+        .column("LO_COD", text(25))
+        .column("LO_COD_I", text(20))
+        .column("LO_COD_F", text(20))
+        .column("LO_BLOCO", integer())
+        .column("LO_STATUS", text(1))
+        .column("LO_GRUPO", integer())
+        .column("LO_SITUACAO", text(20))
+        .column("LO_PROTOCOL", text(30))
+        .column("LO_CD_RESPOSTA", integer())
+        .column("LO_ENVIOS", integer())
+        .column("LO_CRIADO", moment())
+        .column("LO_RESPONDIDO", moment())
+        .column("LO_RECEBIDO", moment())
+        .column("LO_IDS", longText())
+        .column("LO_DOCUMENTO", longText())
+        .primaryKey({"LO_NUM"})
+        .index({"LO_EMP", "LO_SITUACAO"})
+        .index({"LO_PROTOCOL"})
         .build();
 }
 
@@ -710,6 +740,7 @@ std::vector<TableDefinition> allTables() {
     return {companies(),
             payrollParameters(),
             esocialParameters(),
+            outboxBatches(),
             rubricNatures(),
             rubrics(),
             roles(),

@@ -7,6 +7,7 @@
 
 #include "builders/conversions.h"
 #include "builders/dispatch.h"
+#include "payroll/connection_check.h"
 #include "payroll/records.h"
 #include "payroll/status_flags.h"
 #include "screens/pending_list.h"
@@ -371,6 +372,8 @@ void addSourceRows(PendingList& list, payroll::PayrollSession& session, const Pe
 
 PendingList listPending(payroll::PayrollSession& session, std::string_view event,
                         const PendingListInputs& inputs) {
+    // Listing is the clerk's first action after a run stopped by a lost connection.
+    payroll::reconnectWhenLost(session);
     const PendingSource& source = pendingSource(event);
     const std::string title(source.title);
     PendingList list(

@@ -23,30 +23,32 @@ constexpr std::array<std::string_view, 6> detailedEvents{
 }  // namespace
 
 void insertProtocolRow(payroll::PayrollSession& session, const ProtocolRow& row) {
+    session.runWrite([&](soci::session&) { writeProtocolRow(session, row); });
+}
+
+void writeProtocolRow(payroll::PayrollSession& session, const ProtocolRow& row) {
     std::tm day{};
     day.tm_year = row.sentAt.tm_year;
     day.tm_mon = row.sentAt.tm_mon;
     day.tm_mday = row.sentAt.tm_mday;
-    session.runWrite([&](soci::session&) {
-        payroll::Query(session,
-                       "INSERT INTO FOLESOCIAL_PROTOCOL (PR_EMP, PR_REG, PR_COD, PR_DAT, PR_HOR, "
-                       "PR_SEQ, PR_PROTOCOL, PR_STATUS, PR_RECIBO, PR_BLOCO, PR_COD_I, PR_COD_F) "
-                       "VALUES (:company, :event, :code, :day, :time, :sequence, :protocol, "
-                       ":status, :receipt, :block, :first, :last)")
-            .bind(row.companyCode)
-            .bind(row.event)
-            .bind(row.code)
-            .bind(day)
-            .bind(formatted("%H:%M:%S", row.sentAt))
-            .bind(formatted("%Y%m%d %H:%M:%S", row.sentAt))
-            .bind(row.protocol)
-            .bind(row.status)
-            .bind(row.receipt)
-            .bind(row.block)
-            .bind(row.firstCode)
-            .bind(row.lastCode)
-            .execute();
-    });
+    payroll::Query(session,
+                   "INSERT INTO FOLESOCIAL_PROTOCOL (PR_EMP, PR_REG, PR_COD, PR_DAT, PR_HOR, "
+                   "PR_SEQ, PR_PROTOCOL, PR_STATUS, PR_RECIBO, PR_BLOCO, PR_COD_I, PR_COD_F) "
+                   "VALUES (:company, :event, :code, :day, :time, :sequence, :protocol, "
+                   ":status, :receipt, :block, :first, :last)")
+        .bind(row.companyCode)
+        .bind(row.event)
+        .bind(row.code)
+        .bind(day)
+        .bind(formatted("%H:%M:%S", row.sentAt))
+        .bind(formatted("%Y%m%d %H:%M:%S", row.sentAt))
+        .bind(row.protocol)
+        .bind(row.status)
+        .bind(row.receipt)
+        .bind(row.block)
+        .bind(row.firstCode)
+        .bind(row.lastCode)
+        .execute();
 }
 
 std::string protocolDetail(std::string_view protocolEvent, std::string_view rowText) {

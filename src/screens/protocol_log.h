@@ -28,6 +28,8 @@ struct ProtocolRow {
 
 // Writes the row in a transaction of its own.
 void insertProtocolRow(payroll::PayrollSession& session, const ProtocolRow& row);
+// Writes the row in the caller's transaction, beside what must be written with it.
+void writeProtocolRow(payroll::PayrollSession& session, const ProtocolRow& row);
 
 // What tells two records of one worker apart in the log (PR_COD_I), from the row text of the
 // pending list: the leave date as DDMMYY for S-2230 ("[A] dd/mm/yyyy - ..."), the year of the

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "builders/conversions.h"
+#include "payroll/outbox.h"
 #include "screens/answer_lines.h"
 #include "screens/receipts_queries.h"
 
@@ -140,6 +141,47 @@ std::vector<std::string> ShowBatchResult(esocial::TeSocialComponent& component,
     return lines;
 }
 
+BatchReceipts FetchBatchReceipts(esocial::TeSocialComponent& component,
+                                 payroll::PayrollSession& session, SentBatches& batches,
+                                 std::size_t index, const ReceiptInputs& inputs) {
+    SentBatches::Row& batch = batches.row(index);
+    const std::vector<std::string> workers = batches.isBlockEvent()
+                                                 ? blockWorkers(session, batch, inputs, "")
+                                                 : std::vector<std::string>{};
+    BatchReceipts result;
+    const TRetConsultaLote* answer = consulted(component, batch[SentBatches::Protocol]);
+    if (answer == nullptr) return result;
+    result.cdResposta = answer->status.cdResposta;
+    if (result.cdResposta == batchInProcessing) {
+        result.outcome = BatchReceipts::Outcome::Processing;
+        result.secondsToWait = answer->status.tempoEstimadoConclusao;
+        return result;
+    }
+    if (!acceptedCode(result.cdResposta)) {
+        result.outcome = BatchReceipts::Outcome::NotAccepted;
+        return result;
+    }
+    std::string recorded;  // what the log row holds
+    for (std::size_t i = 0; i < answer->retornoEventos.size(); ++i) {
+        const std::string& receipt = answer->retornoEventos[i].recibo.nrRecibo;
+        batch[SentBatches::Receipt] = receipt;
+        if (builders::trimmed(receipt).empty()) continue;
+        try {
+            recordEventReceipt(session, batches, batch, receipt, workerAt(workers, i), inputs);
+        } catch (const std::exception&) {
+            batch[SentBatches::Receipt] = recorded;
+            throw;
+        }
+        recorded = receipt;
+        ++result.recorded;
+    }
+    result.outcome = BatchReceipts::Outcome::Recorded;
+    payroll::Outbox(session).closeByProtocol(
+        batch[SentBatches::Protocol],
+        result.recorded > 0 ? payroll::outbox_state::received : payroll::outbox_state::refused);
+    return result;
+}
+
 void RecordReceipts(esocial::TeSocialComponent& component, payroll::PayrollSession& session,
                     SentBatches& batches, const ReceiptInputs& inputs,
                     builders::UserPrompt& prompt,
@@ -153,28 +195,13 @@ void RecordReceipts(esocial::TeSocialComponent& component, payroll::PayrollSessi
             continue;
         batches.select(index);
         if (consulting) consulting(batches);
-        const std::vector<std::string> workers = batches.isBlockEvent()
-                                                     ? blockWorkers(session, batch, inputs, "")
-                                                     : std::vector<std::string>{};
-        const TRetConsultaLote* answer = consulted(component, batch[SentBatches::Protocol]);
-        if (answer == nullptr || !acceptedCode(answer->status.cdResposta)) continue;
-        std::string recorded;  // what the log row holds
-        for (std::size_t i = 0; i < answer->retornoEventos.size(); ++i) {
-            const std::string& receipt = answer->retornoEventos[i].recibo.nrRecibo;
-            batch[SentBatches::Receipt] = receipt;
-            if (builders::trimmed(receipt).empty()) continue;
-            try {
-                recordEventReceipt(session, batches, batch, receipt, workerAt(workers, i), inputs);
-                recorded = receipt;
-            } catch (const ProtocolNotLogged& notLogged) {
-                batch[SentBatches::Receipt] = recorded;
-                prompt.message(notLogged.what());
-                break;
-            } catch (const std::exception& error) {
-                batch[SentBatches::Receipt] = recorded;
-                prompt.message(error.what());
-                return;
-            }
+        try {
+            FetchBatchReceipts(component, session, batches, index, inputs);
+        } catch (const ProtocolNotLogged& notLogged) {
+            prompt.message(notLogged.what());
+        } catch (const std::exception& error) {
+            prompt.message(error.what());
+            return;
         }
     }
     prompt.message("Fim da Busca.");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -80,6 +81,32 @@ std::vector<std::string> blockWorkers(payroll::PayrollSession& session,
 std::vector<std::string> ShowBatchResult(esocial::TeSocialComponent& component,
                                          payroll::PayrollSession& session,
                                          const SentBatches& batches, const ReceiptInputs& inputs);
+
+// "Lote aguardando processamento": the batch is asked again later, never a verdict on it.
+inline constexpr int batchInProcessing = 101;
+
+// What the consultation of one listed batch gave its receipts.
+struct BatchReceipts {
+    enum class Outcome {
+        NotConsulted,  // the consultation failed; nothing was written
+        Processing,    // the service is still processing the batch (101)
+        NotAccepted,   // the service answered with another code than 201 and 202
+        Recorded,      // processed: every receipt it had is recorded
+    };
+    Outcome outcome = Outcome::NotConsulted;
+    int cdResposta = 0;
+    int secondsToWait = 0;     // tempoEstimadoConclusao of a batch in processing; 0 when absent
+    std::size_t recorded = 0;  // receipts recorded
+};
+
+// Consults the listed batch at the index and, per accepted event, writes the receipt into the
+// log row, marks the source row and keeps a block worker's receipt, each event in a
+// transaction of its own; the row's receipt cell shows the last receipt. A processed batch
+// leaves the outbox as "recebido" ("recusado" when none of its events was accepted). A failing
+// write throws, what was written before it stays.
+BatchReceipts FetchBatchReceipts(esocial::TeSocialComponent& component,
+                                 payroll::PayrollSession& session, SentBatches& batches,
+                                 std::size_t index, const ReceiptInputs& inputs);
 
 // RecordReceipts ("Buscar Recibo de Entrega"): for each listed batch without a receipt, up to
 // the first empty row, consults it and, per accepted event, writes the receipt into the log

@@ -3,38 +3,19 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <optional>
 #include <thread>
 #include <utility>
 
 #include "builders/conversions.h"
+#include "payroll/connection_check.h"
 #include "screens/answer_lines.h"
 #include "screens/protocol_log.h"
+#include "screens/recovery.h"
 
 namespace screens {
 
 namespace {
-
-// The per-record events whose sends are logged; S-1000 and S-1005 sends leave no row.
-constexpr std::array<std::string_view, 22> loggedEvents{
-    "S-1010", "S-1020", "S-1030", "S-1050", "S-1060", "S-1070", "S-1280", "S-1295",
-    "S-1298", "S-1299", "S-2190", "S-2200", "S-2205", "S-2206", "S-2210", "S-2221",
-    "S-2230", "S-2250", "S-2298", "S-2299", "S-2500", "S-2501"};
-
-bool logged(std::string_view protocolEvent) {
-    return std::find(loggedEvents.begin(), loggedEvents.end(), protocolEvent.substr(0, 6)) !=
-           loggedEvents.end();
-}
-
-std::tm tmOf(const esocial::DateTime& moment) {
-    std::tm converted{};
-    converted.tm_year = moment.date.year - 1900;
-    converted.tm_mon = moment.date.month - 1;
-    converted.tm_mday = moment.date.day;
-    converted.tm_hour = moment.hour;
-    converted.tm_min = moment.minute;
-    converted.tm_sec = moment.second;
-    return converted;
-}
 
 // Every worker of the block holds the receipt of the month's event: the block went before.
 bool everyWorkerReceipted(const PendingList& records, const BlockRange& block) {
@@ -75,6 +56,14 @@ class ContainerClearing {
     esocial::TEventos& eventos_;
 };
 
+// The message of an error that ended a run; a lost database connection says so, since the
+// driver's own words rarely do.
+std::string runError(payroll::PayrollSession& session, const std::exception& error) {
+    if (!payroll::connectionLost(session)) return error.what();
+    return std::string("A conexão com o banco de dados foi perdida (") + error.what() +
+           "). O que já foi enviado está na fila de saída; a próxima ação reconecta.";
+}
+
 }  // namespace
 
 void MessageArea::clear() {
@@ -98,6 +87,8 @@ RunOutcome SendRun::runRecords(PendingList& records, const SendBar& bar) {
     memos.clear();
     RunOutcome outcome;
     LogCapture capture(component_, memos.memoLog);
+    std::optional<OutboxPost> post;
+    if (!recover(outcome, post)) return outcome;
     const std::size_t count = records.rows().size();
     const std::size_t listed = records.filledRows().size();
     const std::size_t start = bar.chosen == SendBar::FromSelected ? records.selectedRow() : 0;
@@ -109,24 +100,26 @@ RunOutcome SendRun::runRecords(PendingList& records, const SendBar& bar) {
         if (progress) progress(index + 1, listed);
         context_.recordKey = row[RecordGrid::Key];
         context_.recordText = row[RecordGrid::Text];
+        const std::string what = "Registro " + row[RecordGrid::Key];
         try {
+            if (post && stillOpen(*post, recordSource(records, row), what)) continue;
             ContainerClearing clearing(component_.Eventos());
-            if (!buildEvents("Registro " + row[RecordGrid::Key])) continue;
+            if (!buildEvents(what)) continue;
             if (settings_.mode == RunMode::Generate) {
                 component_.Eventos().PrepareAll();
                 component_.Eventos().SaveAll();
                 memos.MemoResp += "XML Gerado com Sucesso!\n";
                 continue;
             }
-            sendBatch();
+            const payroll::OutboxBatch batch = sendBatch(*post, recordSource(records, row));
             std::this_thread::sleep_for(settings_.waitAfterSend);
             const bool taken = ShowSendReturn(row);
             ++outcome.batchesSent;
             if (!taken) ++outcome.batchesRefused;
             component_.Eventos().Clear();
-            if (logged(records.protocolEvent())) InsertProtocolRow(records, row);
+            post->settle(batch);
         } catch (const std::exception& error) {
-            fail(outcome, error.what());
+            fail(outcome, runError(session_, error));
             return outcome;
         }
     }
@@ -143,6 +136,8 @@ RunOutcome SendRun::runBlocks(const PendingList& records, BlockPlan& plan, const
     memos.clear();
     RunOutcome outcome;
     LogCapture capture(component_, memos.memoLog);
+    std::optional<OutboxPost> post;
+    if (!recover(outcome, post)) return outcome;
     const std::size_t start = bar.chosen == SendBar::All ? 0 : plan.grid.selected;
     for (std::size_t index = start; index < plan.blocks.size(); ++index) {
         if (stopping(outcome)) return outcome;
@@ -162,9 +157,11 @@ RunOutcome SendRun::runBlocks(const PendingList& records, BlockPlan& plan, const
             context_.block.rows.emplace_back(records.row(row)[RecordGrid::Key],
                                              records.row(row)[RecordGrid::Text]);
         }
+        const std::string what = "Bloco " + std::to_string(number);
         try {
+            if (post && stillOpen(*post, blockSource(records, shown, number), what)) continue;
             ContainerClearing clearing(component_.Eventos());
-            if (!buildEvents("Bloco " + std::to_string(number))) continue;
+            if (!buildEvents(what)) continue;
             if (settings_.mode == RunMode::Generate) {
                 try {
                     component_.Eventos().PrepareAll();
@@ -178,14 +175,15 @@ RunOutcome SendRun::runBlocks(const PendingList& records, BlockPlan& plan, const
                 shown[BlockGrid::Status] = "Ok";
                 continue;
             }
-            sendBatch();
+            const payroll::OutboxBatch batch =
+                sendBatch(*post, blockSource(records, shown, number));
             const bool taken = ShowSendReturn(shown, shown[BlockGrid::FirstKey]);
             ++outcome.batchesSent;
             if (!taken) ++outcome.batchesRefused;
             component_.Eventos().Clear();
-            InsertProtocolRow(records, shown, number);
+            post->settle(batch);
         } catch (const std::exception& error) {
-            fail(outcome, error.what());
+            fail(outcome, runError(session_, error));
             return outcome;
         }
     }
@@ -207,10 +205,75 @@ bool SendRun::buildEvents(const std::string& what) {
     return false;
 }
 
-void SendRun::sendBatch() {
+bool SendRun::recover(RunOutcome& outcome, std::optional<OutboxPost>& post) {
+    if (settings_.mode != RunMode::Send) return true;
+    try {
+        payroll::reconnectWhenLost(session_);
+        ReceiptInputs inputs;
+        inputs.companyCode = context_.companyCode;
+        inputs.consolidationFlag = context_.consolidationFlag;
+        const RecoveryReport report = Recovery(component_, session_, inputs, faultPoint).run();
+        memos.memoLog.insert(memos.memoLog.end(), report.lines.begin(), report.lines.end());
+        outcome.batchesSent += report.reposted;
+        outcome.batchesRecovered = report.logged + report.receipted;
+        received_ = report.received;
+        post.emplace(component_, session_, faultPoint);
+    } catch (const std::exception& error) {
+        fail(outcome, runError(session_, error));
+        return false;
+    }
+    return true;
+}
+
+bool SendRun::stillOpen(OutboxPost& post, const payroll::OutboxBatch& source,
+                        const std::string& what) {
+    const bool received =
+        std::any_of(received_.begin(), received_.end(), [&](const payroll::OutboxBatch& batch) {
+            return batch.event == source.event && batch.code == source.code &&
+                   batch.firstCode == source.firstCode && batch.lastCode == source.lastCode;
+        });
+    if (received) {
+        memos.memoLog.push_back(what + " não montado de novo: o seu recibo acaba de ser gravado.");
+        return true;
+    }
+    const auto open = post.openBatchOf(source);
+    if (!open) return false;
+    memos.memoLog.push_back(what + " não montado de novo: o lote " + std::to_string(open->number) +
+                            " (" + open->state + ") ainda aguarda o resultado do eSocial.");
+    return true;
+}
+
+payroll::OutboxBatch SendRun::sendBatch(OutboxPost& post, payroll::OutboxBatch source) {
     component_.PrepareEvents();
-    component_.SendBatch(settings_.sendGroup);
+    source.group = settings_.sendGroup;
+    payroll::OutboxBatch batch = post.postContainer(std::move(source));
     memos.MemoResp = component_.WebServices().EnvioLote.TextoRetorno;
+    return batch;
+}
+
+payroll::OutboxBatch SendRun::recordSource(const PendingList& records,
+                                           const RecordGrid::Row& row) const {
+    payroll::OutboxBatch source;
+    source.companyCode = context_.companyCode;
+    source.event = records.protocolEvent();
+    source.code = row[RecordGrid::Key];
+    source.firstCode = protocolDetail(records.protocolEvent(), row[RecordGrid::Text]);
+    return source;
+}
+
+payroll::OutboxBatch SendRun::blockSource(const PendingList& records, const BlockGrid::Row& row,
+                                          int block) const {
+    const std::string& competence = context_.period.competence;  // "MM/YYYY"
+    payroll::OutboxBatch source;
+    source.companyCode = context_.companyCode;
+    source.event = records.protocolEvent();
+    source.code =
+        builders::characterRange(competence, 4, 4) + builders::characterRange(competence, 1, 2);
+    source.logStatus = context_.period.kind == "Anual (13º)" ? "A" : "M";
+    source.block = block;
+    source.firstCode = row[BlockGrid::FirstKey];
+    source.lastCode = row[BlockGrid::LastKey];
+    return source;
 }
 
 bool SendRun::ShowSendReturn(RecordGrid::Row& row) {
@@ -283,33 +346,6 @@ bool SendRun::ShowSendReturn(BlockGrid::Row& row, const std::string& firstKey) {
     row[BlockGrid::ReceivedAt] = shownMoment(reception.dhRecepcao);
     row[BlockGrid::Status] = "Ok";
     return true;
-}
-
-void SendRun::InsertProtocolRow(const PendingList& records, const RecordGrid::Row& row) {
-    ProtocolRow logRow;
-    logRow.companyCode = context_.companyCode;
-    logRow.event = records.protocolEvent();
-    logRow.code = row[RecordGrid::Key];
-    logRow.sentAt = tmOf(esocial::localNow());
-    logRow.protocol = row[RecordGrid::Protocol];
-    logRow.firstCode = protocolDetail(records.protocolEvent(), row[RecordGrid::Text]);
-    insertProtocolRow(session_, logRow);
-}
-
-void SendRun::InsertProtocolRow(const PendingList& records, const BlockGrid::Row& row, int block) {
-    const std::string& competence = context_.period.competence;  // "MM/YYYY"
-    ProtocolRow logRow;
-    logRow.companyCode = context_.companyCode;
-    logRow.event = records.protocolEvent();
-    logRow.code =
-        builders::characterRange(competence, 4, 4) + builders::characterRange(competence, 1, 2);
-    logRow.sentAt = tmOf(esocial::localNow());
-    logRow.protocol = row[BlockGrid::Protocol];
-    logRow.status = context_.period.kind == "Anual (13º)" ? "A" : "M";
-    logRow.block = block;
-    logRow.firstCode = row[BlockGrid::FirstKey];
-    logRow.lastCode = row[BlockGrid::LastKey];
-    insertProtocolRow(session_, logRow);
 }
 
 bool SendRun::stopping(RunOutcome& outcome) {

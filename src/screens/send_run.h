@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,9 @@
 #include "builders/dispatch.h"
 #include "builders/user_prompt.h"
 #include "esocial/esocial_component.h"
+#include "payroll/outbox.h"
 #include "payroll/payroll_session.h"
+#include "screens/batch_outbox.h"
 #include "screens/block_plan.h"
 #include "screens/event_choice.h"
 #include "screens/pending_list.h"
@@ -41,13 +44,16 @@ struct RunOutcome {
     std::string error;      // the message that ended it
     std::size_t batchesSent = 0;
     std::size_t batchesRefused = 0;  // answered with a code other than 201 and 202
+    std::size_t batchesRecovered = 0;  // batches of earlier runs settled before this one
 
     bool succeeded() const { return finished && batchesRefused == 0; }
 };
 
 // The generate-and-send run of the working screen (enviar_agora): every pending record, or
 // every block of workers, built by the chosen builder and then written to files ("GA") or
-// signed, sent as one batch of its own and logged in FOLESOCIAL_PROTOCOL ("GE").
+// signed, sent as one batch of its own and logged in FOLESOCIAL_PROTOCOL ("GE"). A sending run
+// first settles what earlier runs left open in the outbox (Recovery), and passes over the
+// records whose batch is still open there: each goes once.
 class SendRun {
   public:
     // The builder is the dispatch row of the chosen event, kept by reference; the context
@@ -70,14 +76,22 @@ class SendRun {
     std::function<void(std::size_t position, std::size_t count)> progress;
     // Asked before each record or block; true ends the run there.
     std::function<bool()> stopRequested;
+    // Told the fault points of each send, for the fault tests.
+    FaultPoint faultPoint;
 
   private:
+    // Recovery of the outbox before a sending run; false when the database failed it.
+    bool recover(RunOutcome& outcome, std::optional<OutboxPost>& post);
+    // Whether the source's batch is still open in the outbox; then it is told why it is passed
+    // over.
+    bool stillOpen(OutboxPost& post, const payroll::OutboxBatch& source, const std::string& what);
     bool buildEvents(const std::string& what);
-    void sendBatch();
+    payroll::OutboxBatch sendBatch(OutboxPost& post, payroll::OutboxBatch source);
+    payroll::OutboxBatch recordSource(const PendingList& records, const RecordGrid::Row& row) const;
+    payroll::OutboxBatch blockSource(const PendingList& records, const BlockGrid::Row& row,
+                                     int block) const;
     bool ShowSendReturn(RecordGrid::Row& row);
     bool ShowSendReturn(BlockGrid::Row& row, const std::string& firstKey);
-    void InsertProtocolRow(const PendingList& records, const RecordGrid::Row& row);
-    void InsertProtocolRow(const PendingList& records, const BlockGrid::Row& row, int block);
     bool stopping(RunOutcome& outcome);
     // Ends a run that went through: counters, tab and closing message.
     void finish(RunOutcome& outcome);
@@ -89,6 +103,8 @@ class SendRun {
     const builders::DispatchRow& builder_;
     builders::BuildContext context_;
     RunSettings settings_;
+    // What the recovery before this run received: sources the list may still show as pending.
+    std::vector<payroll::OutboxBatch> received_;
 };
 
 }  // namespace screens

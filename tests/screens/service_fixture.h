@@ -21,6 +21,8 @@ class ServiceFixture : public BuilderFixture {
     explicit ServiceFixture(Backend backend);
 
     esocial_sim::Server& server() { return *service_.server; }
+    // The service's own database: what it received and accepted.
+    std::filesystem::path serviceState() const { return service_.folder() / "estado.db"; }
 
     // Sends one batch of the group holding a representative event of the kind per worker
     // index and returns its protocol.

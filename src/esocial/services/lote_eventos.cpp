@@ -1,7 +1,11 @@
 #include "esocial/services/lote_eventos.h"
 
+#include <libxml/tree.h>
+
 #include "esocial/events/eventos.h"
 #include "esocial/services/soap_envelope.h"
+#include "esocial/xml/xml_runtime.h"
+#include "esocial/xml/xml_tree.h"
 
 namespace esocial {
 
@@ -69,6 +73,29 @@ std::string batchEventId(std::string_view document) {
     if (rest.empty() || (rest.front() != '"' && rest.front() != '\'')) return {};
     const auto end = rest.find(rest.front(), 1);
     return end == std::string_view::npos ? std::string() : std::string(rest.substr(1, end - 1));
+}
+
+std::optional<std::vector<std::string>> batchDocumentEventIds(std::string_view batchDocument) {
+    ensureXmlRuntime();
+    XmlErrorLog errors;
+    const ScopedXmlErrorCapture capture(errors);
+    const XmlDocPtr document = parseXml(batchDocument, errors);
+    if (!document) return std::nullopt;
+    const xmlNode* root = xmlDocGetRootElement(document.get());
+    if (root == nullptr || xmlText(root->name) != "eSocial") return std::nullopt;
+    std::vector<std::string> ids;
+    // eSocial / envioLoteEventos / eventos / evento
+    for (const xmlNode* send = root->children; send != nullptr; send = send->next) {
+        for (const xmlNode* events = send->children; events != nullptr; events = events->next) {
+            if (events->type != XML_ELEMENT_NODE || xmlText(events->name) != "eventos") continue;
+            for (const xmlNode* event = events->children; event != nullptr; event = event->next) {
+                if (event->type == XML_ELEMENT_NODE && xmlText(event->name) == "evento") {
+                    ids.emplace_back(attributeValue(event, "Id"));
+                }
+            }
+        }
+    }
+    return ids;
 }
 
 void TLoteEventos::Clear() {

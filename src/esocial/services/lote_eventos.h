@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,10 @@ public:
 private:
     std::string xml_;
 };
+
+// The Ids of the evento elements of a batch document, in order; nothing when the text is not a
+// well-formed batch (a document cut short, say).
+std::optional<std::vector<std::string>> batchDocumentEventIds(std::string_view batchDocument);
 
 // The batch namespace.
 std::string loteNamespace();

@@ -71,18 +71,30 @@ TEnvioLote::TEnvioLote(TeSocialComponent& owner)
 bool TEnvioLote::Enviar(int grupo) {
     Lote.Clear();
     grupo_ = grupo;
+    documento_.clear();
     return Executar();
+}
+
+bool TEnvioLote::EnviarDocumento(int grupo, std::string documento) {
+    grupo_ = grupo;
+    documento_ = std::move(documento);
+    const bool answered = Executar();
+    documento_.clear();
+    return answered;
 }
 
 SoapOperation TEnvioLote::operation() const {
     return {loteNamespace(), "EnviarLoteEventos", "loteEventos", sendAction()};
 }
 
-std::string TEnvioLote::buildRequest() {
+std::string TEnvioLote::buildRequest() { return documento_.empty() ? Montar(grupo_) : documento_; }
+
+std::string TEnvioLote::Montar(int grupo) {
     auto& configuracoes = owner().Configuracoes;
+    Lote.Clear();
     Lote.LoadFromContainer(owner().Eventos());
     Lote.Identify(configuracoes.Geral);
-    const std::string& lote = Lote.GerarXML(grupo_);
+    const std::string& lote = Lote.GerarXML(grupo);
     const std::string& folder = configuracoes.Arquivos.PathSchemas.get();
     const std::filesystem::path schema =
         folder.empty() ? std::filesystem::path()

@@ -44,6 +44,11 @@ public:
     // Empties the batch and the previous answer, then sends the container's events in a group
     // (1 tables and initial events, 2 non-periodic, 3 periodic).
     bool Enviar(int grupo);
+    // Assembles and checks the batch document of the container's events for a group, as Enviar
+    // would post it, without posting it; Lote keeps its items.
+    std::string Montar(int grupo);
+    // Posts a batch document assembled before (Montar), byte for byte as it was kept.
+    bool EnviarDocumento(int grupo, std::string documento);
 
     TLoteEventos Lote;
     int Grupo() const { return grupo_; }
@@ -58,6 +63,7 @@ protected:
 
 private:
     int grupo_ = 0;
+    std::string documento_;  // posted as it is when not empty
 };
 
 // Consults the processing result of a batch by its protocol number.

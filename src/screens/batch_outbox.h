@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "esocial/esocial_component.h"
+#include "payroll/outbox.h"
+#include "payroll/payroll_session.h"
+#include "screens/protocol_log.h"
+
+namespace screens {
+
+// The moments of a send and of the receipts at which a fault test may stop the program, as
+// FaultPoint receives them.
+namespace fault_point {
+inline constexpr std::string_view beforePost = "antes-do-envio";       // kept, not posted
+inline constexpr std::string_view afterPost = "depois-do-envio";       // posted, answer not kept
+inline constexpr std::string_view afterAnswer = "depois-da-resposta";  // no protocol row yet
+inline constexpr std::string_view inReceipts = "nos-recibos";          // before a batch's receipts
+}  // namespace fault_point
+
+// Told each fault point as it is reached; the program passes nothing unless a fault test asks.
+using FaultPoint = std::function<void(std::string_view point)>;
+
+// Whether a send of the batch leaves a row in FOLESOCIAL_PROTOCOL: every block, and the
+// per-record events the system logs (S-1000 and S-1005 sends leave none).
+bool logsProtocolRow(const payroll::OutboxBatch& batch);
+
+// The protocol-log row of a batch, written now; the protocol is empty for a refused batch.
+ProtocolRow protocolRowOf(const payroll::OutboxBatch& batch);
+
+// The send of a batch through the outbox: the signed batch document is committed before it is
+// posted, its answer kept after, and its protocol row written together with its new state, so
+// that whatever is lost on the way can be settled again with the very document.
+class OutboxPost {
+  public:
+    OutboxPost(esocial::TeSocialComponent& component, payroll::PayrollSession& session,
+               const FaultPoint& faultPoint);
+
+    // Keeps the batch document of the container's events (already signed) for the source, then
+    // posts it and keeps the answer. Returns the batch with its number and answer.
+    payroll::OutboxBatch postContainer(payroll::OutboxBatch source);
+    // The open batch of the same source, if an earlier send left one.
+    std::optional<payroll::OutboxBatch> openBatchOf(const payroll::OutboxBatch& source);
+    // Posts a kept batch again, byte for byte, and keeps its answer.
+    void repost(payroll::OutboxBatch& batch);
+    // The batch's protocol row, when its event has one, and its state after the answer, in one
+    // transaction.
+    void settle(const payroll::OutboxBatch& batch);
+
+  private:
+    void post(payroll::OutboxBatch& batch);
+
+    esocial::TeSocialComponent& component_;
+    payroll::PayrollSession& session_;
+    payroll::Outbox outbox_;
+    const FaultPoint& faultPoint_;
+};
+
+}  // namespace screens

@@ -1,0 +1,217 @@
+// esocial-cli killed at each moment of a send or of the receipts, then recovered and run again,
+// against the local eSocial service: every pending record reaches the service exactly once and
+// gets its receipt.
+
+#include <gtest/gtest.h>
+#include <soci/soci.h>
+#include <soci/sqlite3/soci-sqlite3.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "payroll/outbox.h"
+#include "payroll/payroll_schema.h"
+#include "payroll/records.h"
+#include "support/local_service.h"
+#include "support/payroll_rows.h"
+#include "support/representative_events.h"
+#include "support/shared_folder.h"
+#include "support/test_certificates.h"
+#include "support/test_database.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int rubrics = 150;  // S-1010, the table event the local service takes on its own
+
+// Where esocial-cli is killed: the point, the how-many-th time, and the command it runs then.
+struct CrashCase {
+    const char* point;
+    int occurrence;
+    std::vector<std::string> command;  // "enviar S-1010", "recuperar"
+    const char* plan;                  // what situacao says recovery would do first
+};
+
+// What one case ended with, for the summary line.
+struct Tally {
+    long long sent = 0, accepted = 0, receipts = 0, duplicates = 0, lost = 0;
+};
+
+class CrashTest : public testing::Test, public test_support::LocalServer {
+  protected:
+    CrashTest() : program_(folder() / "programa"), database_(test_support::Backend::SQLite) {
+        fs::create_directories(program_);
+        server->setProcessingDelay(1s);
+        writeSettings();
+        auto session = database_.connect();
+        payroll::createPayrollSchema(session.sql(), payroll::SqlDialect::SQLite);
+        test_support::insertRow(session, "CTBEMPR2",
+                                {{"E_CO", "001"},
+                                 {"E_NO", "EMPRESA DE TESTE"},
+                                 {"E_CGC", test_support::representativeEmployer().headOffice},
+                                 {"E_ATIVA2", "S"}});
+        test_support::insertRow(
+            session, "ESOCIAL_TABELA3",
+            {{"T3_COD", "1000"}, {"T3_DES", "Salário"}, {"T3_VAL", "2014-01-01"}});
+        for (int code = 1; code <= rubrics; ++code) {
+            test_support::insertRow(session, "FOLEVENT",
+                                    {{"E_COD", code3(code)},
+                                     {"E_DES", "RUBRICA " + std::to_string(code)},
+                                     {"E_ESOCIAL_COD", "1000"},
+                                     {"E_CLASS1", "1"},
+                                     {"E_INS", "S"},
+                                     {"E_IRR", "S"},
+                                     {"E_FGT", "S"},
+                                     {"E_ESOCIAL_STA", "0"}});
+        }
+    }
+
+    static std::string code3(int code) {
+        std::string text = std::to_string(code);
+        return std::string(3 - text.size(), '0') + text;
+    }
+
+    // Runs esocial-cli: the command and its event, the start arguments of company 001, the
+    // options; the wait status.
+    int cli(const std::vector<std::string>& command, const std::vector<std::string>& options = {},
+            const std::string& crashAt = "") {
+        std::string line = crashAt.empty() ? "" : "ESOCIAL_TESTE_PONTO_DE_FALHA=" + crashAt + " ";
+        line += "'" + std::string(ESOCIAL_CLI) + "' --config '" + program_.string() + "'";
+        for (const std::string& word : command) line += " '" + word + "'";
+        for (const std::string& argument : database_.startArguments("001")) {
+            line += " '" + argument + "'";
+        }
+        for (const std::string& option : options) line += " '" + option + "'";
+        line += " >> '" + (folder() / "saida.txt").string() + "' 2>&1";
+        return std::system(line.c_str());
+    }
+
+    long long payrollCount(const std::string& sql) {
+        auto session = database_.connect();
+        const auto row = payroll::Query(session, "SELECT " + sql).first();
+        return row ? std::stoll(row->text("N")) : 0;
+    }
+
+    long long serviceCount(const std::string& sql) {
+        soci::session state(soci::sqlite3, (folder() / "estado.db").string());
+        long long count = 0;
+        state << "SELECT " + sql, soci::into(count);
+        return count;
+    }
+
+    Tally tally() {
+        Tally result;
+        result.sent = rubrics;
+        result.accepted = serviceCount("COUNT(DISTINCT chave) FROM eventos");
+        result.duplicates = serviceCount("COUNT(*) FROM eventos") - result.accepted;
+        result.receipts = payrollCount(
+            "COUNT(DISTINCT PR_RECIBO) AS N FROM FOLESOCIAL_PROTOCOL WHERE PR_RECIBO <> ''");
+        const long long flagged =
+            payrollCount("COUNT(*) AS N FROM FOLEVENT WHERE E_ESOCIAL_STA = 1");
+        result.lost = result.sent - std::min(flagged, result.accepted);
+        return result;
+    }
+
+    std::string output() {
+        std::ifstream file(folder() / "saida.txt");
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+
+  private:
+    void writeSettings() {
+        const std::string address = "https://127.0.0.1:" + std::to_string(server->port());
+        std::ofstream(program_ / "eSocialServicos.ini")
+            << "[eSocial_P]\nEnviarLoteEventos=" << address
+            << "/servicos/empregador/enviarloteeventos/WsEnviarLoteEventos.svc\n"
+            << "ConsultarLoteEventos=" << address
+            << "/servicos/empregador/consultarloteeventos/WsConsultarLoteEventos.svc\n";
+        const auto& certificates = test_support::sharedTestCertificates();
+        std::ofstream(program_ / "esocial.ini")
+            << "[Certificado]\nSSLLib=1\nCryptLib=1\nHttpLib=3\nXmlSignLib=1\n"
+            << "Caminho=" << certificates.company().pfx.string() << "\n"
+            << "Senha=" << certificates.password() << "\n"
+            << "[Geral]\nVersaoDF=5\nSalvar=0\n"
+            << "PathSalvar=" << (program_ / "Logs").string() << "\n"
+            << "PathSchemas=" << (test_support::sharedFolder() / "schemas" / "veS01_02_00").string()
+            << "\n"
+            << "IdEmpregador=" << test_support::representativeEmployer().headOffice << "\n"
+            << "IdTransmissor=" << test_support::representativeEmployer().headOffice << "\n"
+            << "[WebService]\nSSLType=5\nEsperaAposEnvio=0\nTentativas=1\n"
+            << "ArquivoCA=" << certificates.caPem().string() << "\n"
+            << "[Arquivos]\nIniServicos=" << (program_ / "eSocialServicos.ini").string() << "\n";
+    }
+
+    fs::path program_;
+    test_support::TestDatabase database_;
+};
+
+const std::vector<CrashCase> crashCases{
+    {"antes-do-envio", 40, {"enviar", "S-1010"}, "enviar o documento guardado"},
+    {"depois-do-envio",
+     75,
+     {"enviar", "S-1010"},
+     "reenviar o mesmo documento (enviado sem resposta gravada)"},
+    {"depois-da-resposta", 110, {"enviar", "S-1010"}, "gravar o protocolo em FOLESOCIAL_PROTOCOL"},
+    {"nos-recibos", 30, {"recuperar"}, "buscar os recibos do protocolo"},
+};
+
+class CrashPointTest : public CrashTest, public testing::WithParamInterface<CrashCase> {};
+
+TEST_P(CrashPointTest, KilledRecoveredAndRunAgainEveryRecordGoesOnceWithItsReceipt) {
+    const CrashCase& crash = GetParam();
+    if (crash.command.front() == "recuperar") {
+        // The sends went; the program dies while it records the receipts.
+        ASSERT_EQ(cli({"enviar", "S-1010"}), 0) << output();
+        std::this_thread::sleep_for(1500ms);
+    }
+    const int killed =
+        cli(crash.command, {}, std::string(crash.point) + ":" + std::to_string(crash.occurrence));
+    // The shell around the program reports a program killed by a signal as 128 + the signal.
+    ASSERT_TRUE(WIFEXITED(killed) && WEXITSTATUS(killed) == 128 + SIGKILL)
+        << "status " << killed << "\n"
+        << output();
+
+    fs::remove(folder() / "saida.txt");
+    EXPECT_EQ(cli({"situacao"}), 0);
+    const std::string state = output();
+    EXPECT_NE(state.find("Mais antigo aguardando: Lote "), std::string::npos) << state;
+    EXPECT_NE(state.find("A recuperação faria:\n  Lote "), std::string::npos) << state;
+    EXPECT_NE(state.find(crash.plan), std::string::npos) << state;
+
+    EXPECT_EQ(cli({"recuperar"}, {"--esperar", "30"}), 0) << output();
+    EXPECT_EQ(cli({"enviar", "S-1010"}), 0) << output();
+    EXPECT_EQ(cli({"recuperar"}, {"--esperar", "30"}), 0) << output();
+
+    const Tally result = tally();
+    std::printf("| %s × %s | %lld | %lld | %lld | %lld | %lld |\n", crash.point,
+                crash.command.size() > 1 ? crash.command[1].c_str() : "recibos", result.sent,
+                result.accepted, result.receipts, result.duplicates, result.lost);
+    EXPECT_EQ(result.accepted, rubrics) << output();
+    EXPECT_EQ(result.duplicates, 0);
+    EXPECT_EQ(result.receipts, rubrics);
+    EXPECT_EQ(result.lost, 0);
+    EXPECT_EQ(payrollCount("COUNT(*) AS N FROM FOLESOCIAL_PROTOCOL WHERE PR_RECIBO <> ''"),
+              rubrics);
+    EXPECT_EQ(payrollCount("COUNT(*) AS N FROM ESOCIAL_LOTE WHERE LO_SITUACAO <> 'recebido'"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, CrashPointTest, testing::ValuesIn(crashCases),
+                         [](const auto& info) {
+                             std::string name = info.param.point;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+}  // namespace
