@@ -31,4 +31,10 @@ void PanelJob::end() {
     emit runningChanged(false);
 }
 
+void disableWhileWorking(QWidget& panel, RunWorker& worker) {
+    QObject::connect(&worker, &RunWorker::started, &panel, [&panel] { panel.setEnabled(false); });
+    QObject::connect(&worker, &RunWorker::finished, &panel, [&panel] { panel.setEnabled(true); });
+    QObject::connect(&worker, &RunWorker::failed, &panel, [&panel] { panel.setEnabled(true); });
+}
+
 }  // namespace app

@@ -12,7 +12,7 @@
 
 #include "app/certificate_picker.h"
 #include "app/main_window.h"
-#include "app/panel_work.h"
+#include "app/panel_job.h"
 #include "settings/certificate_tools.h"
 
 namespace app {

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/main_window.h"
-#include "app/panel_work.h"
+#include "app/panel_job.h"
 
 namespace app {
 
