@@ -108,6 +108,7 @@ TEST_F(ClerkLoopTest, AdmissionsAreListedSentAnsweredReceiptedAndLeaveTheCounter
     app_test::saveScreenshot(window(), "envio-s2200.png");
     QTest::mouseClick(run.strip->fechar, Qt::LeftButton);
     EXPECT_EQ(window().openPanel(), nullptr);
+    app_test::saveScreenshot(window(), "resposta-s2200.png");
 
     // The service ends its processing; the receipts are fetched from the sent-batch browser.
     service.server->setProcessingDelay(0ms);
