@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTabBar>
 #include <QTest>
 #include <chrono>
 #include <string>
@@ -77,7 +78,10 @@ TEST_F(ClerkLoopTest, AdmissionsAreListedSentAnsweredReceiptedAndLeaveTheCounter
     EXPECT_EQ(counter().text(), "[002]");
 
     // Choose S-2200 on its tab and list it.
-    window().pgcEventos->setCurrentIndex(app::EventTabs::NonPeriodic);
+    QTabBar& tabs = *window().pgcEventos->tabBar();
+    QTest::mouseClick(&tabs, Qt::LeftButton, {},
+                      tabs.tabRect(app::EventTabs::NonPeriodic).center());
+    ASSERT_EQ(tabs.tabText(tabs.currentIndex()), QString::fromUtf8("Eventos Não Periódicos"));
     QTest::mouseClick(app_test::child<QRadioButton>(window(), "cbS2200"), Qt::LeftButton);
     QTest::mouseClick(window().btnGerarEnviar, Qt::LeftButton);
     app::EventsPanel& run = *window().tela3;
