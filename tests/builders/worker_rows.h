@@ -19,6 +19,9 @@ struct SurroundingChanges {
     PayrollRow job{};            // FOLFUNCA "010"
     PayrollRow schedule{};       // FOLHORAR "001"
 };
+void insertWorkerSurroundings(payroll::PayrollSession& session,
+                              const SurroundingChanges& changes = {});
+void insertWorker(payroll::PayrollSession& session, const PayrollRow& changes = {});
 void insertWorkerSurroundings(BuilderFixture& fixture, const SurroundingChanges& changes = {});
 void insertWorker(BuilderFixture& fixture, const PayrollRow& changes = {});
 void insertDependant(BuilderFixture& fixture, int sequence, const PayrollRow& changes);
