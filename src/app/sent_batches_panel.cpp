@@ -102,6 +102,8 @@ QWidget* SentBatchesPanel::createFilters() {
     buscar_recibo->setObjectName("buscar_recibo");
     progresso = new QLabel;
     progresso->setObjectName("progresso");
+    // A long progress line is cut rather than widening the window.
+    progresso->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     auto* layout = new QHBoxLayout(con_filtro);
     layout->setContentsMargins(6, 2, 6, 2);

@@ -120,6 +120,7 @@ TEST_F(ClerkLoopTest, AdmissionsAreListedSentAnsweredReceiptedAndLeaveTheCounter
     app::SentBatchesPanel& browser = *window().tela3_envios;
     QTest::mouseClick(window().btnEnvios, Qt::LeftButton);
     ASSERT_EQ(window().openPanel(), &browser);
+    EXPECT_LE(window().width(), 1024) << "the browser fits the smallest screen the window is for";
     browser.con_eve->setCurrentText("S-2200");
     emit browser.con_eve->activated(browser.con_eve->currentIndex());
     for (int row = 0; row < 2; ++row) {
