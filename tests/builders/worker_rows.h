@@ -19,8 +19,16 @@ struct SurroundingChanges {
     PayrollRow job{};            // FOLFUNCA "010"
     PayrollRow schedule{};       // FOLHORAR "001"
 };
-void insertWorkerSurroundings(BuilderFixture& fixture, const SurroundingChanges& changes = {});
-void insertWorker(BuilderFixture& fixture, const PayrollRow& changes = {});
+void insertWorkerSurroundings(payroll::PayrollSession& session,
+                              const SurroundingChanges& changes = {});
+void insertWorker(payroll::PayrollSession& session, const PayrollRow& changes = {});
+inline void insertWorkerSurroundings(BuilderFixture& fixture,
+                                     const SurroundingChanges& changes = {}) {
+    insertWorkerSurroundings(fixture.session(), changes);
+}
+inline void insertWorker(BuilderFixture& fixture, const PayrollRow& changes = {}) {
+    insertWorker(fixture.session(), changes);
+}
 void insertDependant(BuilderFixture& fixture, int sequence, const PayrollRow& changes);
 
 // Builds the event of the worker under the version and returns its signed document, after
