@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "builders/worker_event_rows.h"
+#include "builders/worker_rows.h"
 #include "payroll/outbox.h"
 #include "payroll/payroll_schema.h"
 #include "payroll/records.h"
@@ -34,17 +36,35 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int rubrics = 150;  // S-1010, the table event the local service takes on its own
+constexpr int rubrics = 90;     // S-1010, the table event the local service takes on its own
+constexpr int admissions = 40;  // S-2200 of workers "000001" on
+constexpr int leaves = 20;      // S-2230 of the first admitted workers
+
+// An event of the run: its pending records, what tells one source record from another among the
+// events the service accepted, and the source rows marked as sent.
+struct SentEvent {
+    const char* event;
+    int records;
+    const char* serviceIdentity;  // column of the service's accepted events
+    const char* flagged;          // "COUNT(*) AS N FROM ..."
+};
+
+const std::vector<SentEvent> sentEvents{
+    {"S-1010", rubrics, "chave", "COUNT(*) AS N FROM FOLEVENT WHERE E_ESOCIAL_STA = 1"},
+    {"S-2200", admissions, "cpf_trabalhador",
+     "COUNT(*) AS N FROM FOLFUNCI WHERE F_ESOCIAL_STA = 1"},
+    {"S-2230", leaves, "cpf_trabalhador", "COUNT(*) AS N FROM FOLTROCA WHERE T_ESOCIAL_STA = 1"},
+};
 
 // Where esocial-cli is killed: the point, the how-many-th time, and the command it runs then.
 struct CrashCase {
     const char* point;
     int occurrence;
-    std::vector<std::string> command;  // "enviar S-1010", "recuperar"
+    std::vector<std::string> command;  // "enviar S-2200", "recuperar"
     const char* plan;                  // what situacao says recovery would do first
 };
 
-// What one case ended with, for the summary line.
+// What one case ended with for one event, for the summary table.
 struct Tally {
     long long sent = 0, accepted = 0, receipts = 0, duplicates = 0, lost = 0;
 };
@@ -76,6 +96,36 @@ class CrashTest : public testing::Test, public test_support::LocalServer {
                                      {"E_FGT", "S"},
                                      {"E_ESOCIAL_STA", "0"}});
         }
+        insertWorkers(session);
+    }
+
+    // Admitted workers with a CPF and a NIS each, the first of them on leave.
+    static void insertWorkers(payroll::PayrollSession& session) {
+        test_support::insertWorkerSurroundings(session);
+        for (int index = 0; index < admissions; ++index) {
+            const test_support::RepresentativeWorker person =
+                test_support::representativeWorker(index);
+            const std::string code = code6(index + 1);
+            test_support::insertWorker(session, {{"FP_COD", code},
+                                                 {"FP_COMPLETO", person.name},
+                                                 {"FP_CIC", test_support::maskedCpf(person.cpf)},
+                                                 {"FP_PIS", person.nis}});
+            if (index >= leaves) continue;
+            test_support::insertRow(session, "FOLTROCA",
+                                    {{"T_EMP", "001"},
+                                     {"T_COD", code},
+                                     {"T_DAT", "2024-03-05"},
+                                     {"T_TIP", "A"},
+                                     {"T_ESOCIAL", "03"},
+                                     {"T_ESOCIAL_ANT", "N"},
+                                     {"T_ESOCIAL_TIP", "0"},
+                                     {"T_ESOCIAL_STA", "0"}});
+        }
+    }
+
+    static std::string code6(int code) {
+        std::string text = std::to_string(code);
+        return std::string(6 - text.size(), '0') + text;
     }
 
     static std::string code3(int code) {
@@ -111,16 +161,18 @@ class CrashTest : public testing::Test, public test_support::LocalServer {
         return count;
     }
 
-    Tally tally() {
+    Tally tally(const SentEvent& sent) {
+        const std::string ofEvent = std::string(" FROM eventos WHERE tipo = '") + sent.event + "'";
         Tally result;
-        result.sent = rubrics;
-        result.accepted = serviceCount("COUNT(DISTINCT chave) FROM eventos");
-        result.duplicates = serviceCount("COUNT(*) FROM eventos") - result.accepted;
+        result.sent = sent.records;
+        result.accepted =
+            serviceCount(std::string("COUNT(DISTINCT ") + sent.serviceIdentity + ")" + ofEvent);
+        result.duplicates = serviceCount("COUNT(*)" + ofEvent) - result.accepted;
         result.receipts = payrollCount(
-            "COUNT(DISTINCT PR_RECIBO) AS N FROM FOLESOCIAL_PROTOCOL WHERE PR_RECIBO <> ''");
-        const long long flagged =
-            payrollCount("COUNT(*) AS N FROM FOLEVENT WHERE E_ESOCIAL_STA = 1");
-        result.lost = result.sent - std::min(flagged, result.accepted);
+            std::string("COUNT(DISTINCT PR_RECIBO) AS N FROM FOLESOCIAL_PROTOCOL WHERE "
+                        "PR_RECIBO <> '' AND PR_REG = '") +
+            sent.event + "'");
+        result.lost = result.sent - std::min(payrollCount(sent.flagged), result.accepted);
         return result;
     }
 
@@ -158,22 +210,30 @@ class CrashTest : public testing::Test, public test_support::LocalServer {
 };
 
 const std::vector<CrashCase> crashCases{
-    {"antes-do-envio", 40, {"enviar", "S-1010"}, "enviar o documento guardado"},
+    {"antes-do-envio", 20, {"enviar", "S-2200"}, "enviar o documento guardado"},
     {"depois-do-envio",
-     75,
+     60,
      {"enviar", "S-1010"},
      "reenviar o mesmo documento (enviado sem resposta gravada)"},
-    {"depois-da-resposta", 110, {"enviar", "S-1010"}, "gravar o protocolo em FOLESOCIAL_PROTOCOL"},
-    {"nos-recibos", 30, {"recuperar"}, "buscar os recibos do protocolo"},
+    {"depois-da-resposta", 10, {"enviar", "S-2230"}, "gravar o protocolo em FOLESOCIAL_PROTOCOL"},
+    {"nos-recibos", 10, {"recuperar"}, "buscar os recibos do protocolo"},
 };
 
-class CrashPointTest : public CrashTest, public testing::WithParamInterface<CrashCase> {};
+class CrashPointTest : public CrashTest, public testing::WithParamInterface<CrashCase> {
+  protected:
+    void sendEveryEvent() {
+        for (const SentEvent& sent : sentEvents) {
+            EXPECT_EQ(cli({"enviar", sent.event}), 0) << output();
+        }
+    }
+};
 
 TEST_P(CrashPointTest, KilledRecoveredAndRunAgainEveryRecordGoesOnceWithItsReceipt) {
     const CrashCase& crash = GetParam();
     if (crash.command.front() == "recuperar") {
-        // The sends went; the program dies while it records the receipts.
-        ASSERT_EQ(cli({"enviar", "S-1010"}), 0) << output();
+        // The sends went, each run recording the receipts left by the one before; the program
+        // dies while it records those of the last event.
+        sendEveryEvent();
         std::this_thread::sleep_for(1500ms);
     }
     const int killed =
@@ -191,25 +251,31 @@ TEST_P(CrashPointTest, KilledRecoveredAndRunAgainEveryRecordGoesOnceWithItsRecei
     EXPECT_NE(state.find(crash.plan), std::string::npos) << state;
 
     EXPECT_EQ(cli({"recuperar"}, {"--esperar", "30"}), 0) << output();
-    EXPECT_EQ(cli({"enviar", "S-1010"}), 0) << output();
+    sendEveryEvent();
     EXPECT_EQ(cli({"recuperar"}, {"--esperar", "30"}), 0) << output();
 
-    const Tally result = tally();
-    std::printf("| %s × %s | %lld | %lld | %lld | %lld | %lld |\n", crash.point,
-                crash.command.size() > 1 ? crash.command[1].c_str() : "recibos", result.sent,
-                result.accepted, result.receipts, result.duplicates, result.lost);
-    EXPECT_EQ(result.accepted, rubrics) << output();
-    EXPECT_EQ(result.duplicates, 0);
-    EXPECT_EQ(result.receipts, rubrics);
-    EXPECT_EQ(result.lost, 0);
+    long long records = 0;
+    for (const SentEvent& sent : sentEvents) {
+        SCOPED_TRACE(sent.event);
+        const Tally result = tally(sent);
+        std::printf("| %s (%s) × %s | %lld | %lld | %lld | %lld | %lld |\n", crash.point,
+                    crash.command.back().c_str(), sent.event, result.sent, result.accepted,
+                    result.receipts, result.duplicates, result.lost);
+        EXPECT_EQ(result.accepted, sent.records) << output();
+        EXPECT_EQ(result.duplicates, 0);
+        EXPECT_EQ(result.receipts, sent.records);
+        EXPECT_EQ(result.lost, 0);
+        records += sent.records;
+    }
     EXPECT_EQ(payrollCount("COUNT(*) AS N FROM FOLESOCIAL_PROTOCOL WHERE PR_RECIBO <> ''"),
-              rubrics);
+              records);
     EXPECT_EQ(payrollCount("COUNT(*) AS N FROM ESOCIAL_LOTE WHERE LO_SITUACAO <> 'recebido'"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, CrashPointTest, testing::ValuesIn(crashCases),
                          [](const auto& info) {
-                             std::string name = info.param.point;
+                             std::string name =
+                                 std::string(info.param.point) + "_" + info.param.command.back();
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });

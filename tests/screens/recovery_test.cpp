@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "builders/dispatch.h"
+#include "builders/worker_event_rows.h"
+#include "builders/worker_rows.h"
 #include "esocial_sim/server.h"
 #include "payroll/outbox.h"
 #include "payroll/records.h"
@@ -38,6 +40,16 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int rubricCount = 4;
+
+// An event of the runs, its pending records and the source rows marked as sent.
+struct SentEvent {
+    const char* event;
+    long long records;
+    const char* flagged;  // "COUNT(*) AS VALOR FROM ..."
+};
+const SentEvent rubrics{"S-1010", rubricCount,
+                        "COUNT(*) AS VALOR FROM FOLEVENT WHERE E_ESOCIAL_STA = 1"};
+const SentEvent admissions{"S-2200", 2, "COUNT(*) AS VALOR FROM FOLFUNCI WHERE F_ESOCIAL_STA = 1"};
 
 // The program stopped at a fault point.
 struct Stopped : std::exception {
@@ -81,20 +93,26 @@ class RecoveryTest : public testing::TestWithParam<Backend> {
                                           {"E_FGT", "S"},
                                           {"E_ESOCIAL_STA", "0"}});
         }
+        test_support::insertWorkerSurroundings(fixture());
+        test_support::insertWorker(fixture());
+        const test_support::RepresentativeWorker second = test_support::representativeWorker(1);
+        test_support::insertWorker(fixture(), {{"FP_COD", "000124"},
+                                               {"FP_CIC", test_support::maskedCpf(second.cpf)},
+                                               {"FP_PIS", second.nis}});
     }
 
     ServiceFixture& fixture() { return *fixture_; }
 
-    RunOutcome run(screens::FaultPoint faultPoint = {}) {
+    RunOutcome run(screens::FaultPoint faultPoint = {}, const std::string& event = "S-1010") {
         screens::PendingListInputs inputs;
         inputs.companyCode = "001";
-        PendingList records = screens::listPending(fixture().session(), "S-1010", inputs);
+        PendingList records = screens::listPending(fixture().session(), event, inputs);
         screens::SendRun sendRun(fixture().component(), fixture().session(), fixture().prompt,
-                                 builders::dispatchRow("S-1010"), fixture().context,
-                                 {RunMode::Send, screens::sendGroup("S-1010"), 0ms});
+                                 builders::dispatchRow(event), fixture().context,
+                                 {RunMode::Send, screens::sendGroup(event), 0ms});
         sendRun.faultPoint = std::move(faultPoint);
         RunOutcome outcome =
-            sendRun.runRecords(records, screens::prepareSendBar("S-1010", RunMode::Send, records));
+            sendRun.runRecords(records, screens::prepareSendBar(event, RunMode::Send, records));
         lastRunLog_ = sendRun.memos.memoLog;
         return outcome;
     }
@@ -108,29 +126,27 @@ class RecoveryTest : public testing::TestWithParam<Backend> {
 
     long long count(const std::string& sql) { return std::stoll(fixture().cell(sql)); }
 
-    long long acceptedByTheService() {
+    long long acceptedByTheService(const SentEvent& sent) {
         soci::session state(soci::sqlite3, fixture().serviceState().string());
         long long accepted = 0;
-        state << "SELECT COUNT(*) FROM eventos WHERE tipo = 'S-1010'", soci::into(accepted);
+        state << "SELECT COUNT(*) FROM eventos WHERE tipo = :tipo",
+            soci::use(std::string(sent.event)), soci::into(accepted);
         return accepted;
     }
 
-    // Every rubric went once: one event accepted by the service each, one receipt recorded
-    // each, flagged as sent, and nothing left open in the outbox.
-    void expectEachRecordOnce() {
-        EXPECT_EQ(acceptedByTheService(), rubricCount);
-        EXPECT_EQ(count("COUNT(*) AS VALOR FROM FOLEVENT WHERE E_ESOCIAL_STA = 1"), rubricCount);
-        EXPECT_EQ(count("COUNT(DISTINCT PR_COD) AS VALOR FROM FOLESOCIAL_PROTOCOL WHERE "
-                        "PR_RECIBO IS NOT NULL AND PR_RECIBO <> ''"),
-                  rubricCount);
-        EXPECT_EQ(count("COUNT(*) AS VALOR FROM FOLESOCIAL_PROTOCOL WHERE PR_RECIBO IS NOT NULL "
-                        "AND PR_RECIBO <> ''"),
-                  rubricCount);
-        EXPECT_EQ(count("COUNT(DISTINCT PR_RECIBO) AS VALOR FROM FOLESOCIAL_PROTOCOL WHERE "
-                        "PR_RECIBO IS NOT NULL AND PR_RECIBO <> ''"),
-                  rubricCount);
+    // Every record of the event went once: one event accepted by the service each, one receipt
+    // recorded each, flagged as sent, and nothing left open in the outbox.
+    void expectEachRecordOnce(const SentEvent& sent = rubrics) {
+        SCOPED_TRACE(sent.event);
+        const std::string ofEvent = std::string(" FROM FOLESOCIAL_PROTOCOL WHERE PR_REG = '") +
+                                    sent.event + "' AND PR_RECIBO IS NOT NULL AND PR_RECIBO <> ''";
+        EXPECT_EQ(acceptedByTheService(sent), sent.records);
+        EXPECT_EQ(count(sent.flagged), sent.records);
+        EXPECT_EQ(count("COUNT(DISTINCT PR_COD) AS VALOR" + ofEvent), sent.records);
+        EXPECT_EQ(count("COUNT(*) AS VALOR" + ofEvent), sent.records);
+        EXPECT_EQ(count("COUNT(DISTINCT PR_RECIBO) AS VALOR" + ofEvent), sent.records);
         EXPECT_TRUE(payroll::Outbox(fixture().session()).openBatches("001").empty());
-        EXPECT_EQ(run().batchesSent, 0U);
+        EXPECT_EQ(run({}, sent.event).batchesSent, 0U);
     }
 
     std::vector<std::string> lastRunLog_;
@@ -143,18 +159,19 @@ TEST_P(RecoveryTest, AProgramStoppedAtAnyMomentOfASendOrOfTheReceiptsLosesAndRep
     struct Case {
         std::string_view point;
         int occurrence;
+        const SentEvent& sent;
     };
-    const std::vector<Case> cases{{fault_point::beforePost, 2},
-                                  {fault_point::afterPost, 2},
-                                  {fault_point::afterAnswer, 3},
-                                  {fault_point::inReceipts, 2}};
+    const std::vector<Case> cases{
+        {fault_point::beforePost, 2, rubrics},   {fault_point::afterPost, 2, rubrics},
+        {fault_point::afterAnswer, 3, rubrics},  {fault_point::inReceipts, 2, rubrics},
+        {fault_point::afterPost, 2, admissions}, {fault_point::afterAnswer, 1, admissions}};
     for (const Case& stop : cases) {
-        SCOPED_TRACE(std::string(stop.point));
+        SCOPED_TRACE(std::string(stop.point) + " " + stop.sent.event);
         fresh();
         StopAt stopAt(stop.point, stop.occurrence);
         const screens::FaultPoint faultPoint = [&](std::string_view point) { stopAt(point); };
 
-        const RunOutcome stopped = run(faultPoint);
+        const RunOutcome stopped = run(faultPoint, stop.sent.event);
         fixture().finishProcessing();
         try {
             recover(faultPoint);
@@ -165,11 +182,11 @@ TEST_P(RecoveryTest, AProgramStoppedAtAnyMomentOfASendOrOfTheReceiptsLosesAndRep
 
         // The next run settles what the stopped one left before it builds anything, and sends
         // the rest; the recovery that follows records their receipts.
-        const RunOutcome next = run();
+        const RunOutcome next = run({}, stop.sent.event);
         EXPECT_TRUE(next.succeeded()) << next.error;
         const RecoveryReport settled = recover();
         EXPECT_EQ(settled.damaged + settled.failed + settled.processing, 0U);
-        expectEachRecordOnce();
+        expectEachRecordOnce(stop.sent);
     }
 }
 
