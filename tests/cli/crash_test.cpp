@@ -82,20 +82,7 @@ class CrashTest : public testing::Test, public test_support::LocalServer {
                                  {"E_NO", "EMPRESA DE TESTE"},
                                  {"E_CGC", test_support::representativeEmployer().headOffice},
                                  {"E_ATIVA2", "S"}});
-        test_support::insertRow(
-            session, "ESOCIAL_TABELA3",
-            {{"T3_COD", "1000"}, {"T3_DES", "Salário"}, {"T3_VAL", "2014-01-01"}});
-        for (int code = 1; code <= rubrics; ++code) {
-            test_support::insertRow(session, "FOLEVENT",
-                                    {{"E_COD", code3(code)},
-                                     {"E_DES", "RUBRICA " + std::to_string(code)},
-                                     {"E_ESOCIAL_COD", "1000"},
-                                     {"E_CLASS1", "1"},
-                                     {"E_INS", "S"},
-                                     {"E_IRR", "S"},
-                                     {"E_FGT", "S"},
-                                     {"E_ESOCIAL_STA", "0"}});
-        }
+        test_support::insertPendingRubrics(session, rubrics);
         insertWorkers(session);
     }
 
@@ -126,11 +113,6 @@ class CrashTest : public testing::Test, public test_support::LocalServer {
     static std::string code6(int code) {
         std::string text = std::to_string(code);
         return std::string(6 - text.size(), '0') + text;
-    }
-
-    static std::string code3(int code) {
-        std::string text = std::to_string(code);
-        return std::string(3 - text.size(), '0') + text;
     }
 
     // Runs esocial-cli: the command and its event, the start arguments of company 001, the

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace esocial;
 
 namespace {
@@ -32,9 +34,9 @@ TEST(MakeId, FollowsTheIdentifierRule) {
         {"12ABC345", legalEntity, 7, "ID112ABC3450000002024030514070900007"},
     };
     for (const auto& expected : cases) {
-        EXPECT_EQ(MakeId("", march5, expected.inscription, expected.sequence, expected.employer,
-                         random),
-                  expected.id)
+        EXPECT_EQ(
+            MakeId("", march5, expected.inscription, expected.sequence, expected.employer, random),
+            expected.id)
             << expected.inscription;
     }
 }
@@ -54,6 +56,17 @@ TEST(MakeId, SequenceZeroDrawsFiveRandomDigitsBelow99999) {
         ASSERT_EQ(id.size(), 36u);
         EXPECT_LE(std::stoi(id.substr(31)), 99998);
     }
+}
+
+// The events of a batch are built within the same second: their identifiers must all differ,
+// or the batch is refused as a whole.
+TEST(MakeId, EventsOfTheSameSecondNeverShareAnIdentifier) {
+    IdSequenceSource random;
+    std::set<std::string> ids;
+    for (int draw = 0; draw < 2000; ++draw) {
+        ids.insert(MakeId("", march5, "12345678000190", 0, legalEntity, random));
+    }
+    EXPECT_EQ(ids.size(), 2000u);
 }
 
 }  // namespace

@@ -81,18 +81,7 @@ class RecoveryTest : public testing::TestWithParam<Backend> {
         auto& webServices = fixture().component().Configuracoes.WebServices;
         webServices.Tentativas = 1;
         webServices.TimeOut = 1000;
-        fixture().insert("ESOCIAL_TABELA3",
-                         {{"T3_COD", "1000"}, {"T3_DES", "Salário"}, {"T3_VAL", "2014-01-01"}});
-        for (int code = 1; code <= rubricCount; ++code) {
-            fixture().insert("FOLEVENT", {{"E_COD", "00" + std::to_string(code)},
-                                          {"E_DES", "RUBRICA " + std::to_string(code)},
-                                          {"E_ESOCIAL_COD", "1000"},
-                                          {"E_CLASS1", "1"},
-                                          {"E_INS", "S"},
-                                          {"E_IRR", "S"},
-                                          {"E_FGT", "S"},
-                                          {"E_ESOCIAL_STA", "0"}});
-        }
+        test_support::insertPendingRubrics(fixture().session(), rubricCount);
         test_support::insertWorkerSurroundings(fixture());
         test_support::insertWorker(fixture());
         const test_support::RepresentativeWorker second = test_support::representativeWorker(1);

@@ -75,7 +75,9 @@ void insertPendingRubrics(payroll::PayrollSession& session, int count) {
     insertRow(session, "ESOCIAL_TABELA3",
               {{"T3_COD", "1000"}, {"T3_DES", "Salário"}, {"T3_VAL", "2014-01-01"}});
     for (int code = 1; code <= count; ++code) {
-        const std::string key = "00" + std::to_string(code);
+        char digits[12];
+        std::snprintf(digits, sizeof digits, "%03d", code);
+        const std::string key = digits;
         insertRow(session, "FOLEVENT",
                   {{"E_COD", key},
                    {"E_DES", "RUBRICA " + key},
