@@ -288,9 +288,15 @@ void EventsPanel::showRunState(const Run& run) {
 
 void EventsPanel::endRun(Run& run) {
     showRunState(run);
-    if (run.outcome.finished) {
+    if (run.outcome.succeeded()) {
         barra->setValue(barra->maximum());
         progresso->setText("Concluído.");
+    } else if (run.outcome.finished) {
+        // Not everything went: the clerk must see it without reading the log.
+        barra->setValue(barra->maximum());
+        progresso->setText(QString::fromStdString("Concluído com pendências: " +
+                                                  run.outcome.summary()));
+        progresso->setStyleSheet("color: #b00000;");
     } else {
         progresso->setText(run.outcome.stopped ? "Parado pelo usuário." : "Interrompido por erro.");
     }
@@ -300,6 +306,7 @@ void EventsPanel::endRun(Run& run) {
 
 void EventsPanel::setRunning(bool running) {
     running_ = running;
+    if (running) progresso->setStyleSheet({});
     for (QWidget* control : {static_cast<QWidget*>(enviar_agora), static_cast<QWidget*>(apartir),
                              static_cast<QWidget*>(unico), static_cast<QWidget*>(strip->fechar)}) {
         control->setEnabled(!running);

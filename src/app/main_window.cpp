@@ -228,9 +228,8 @@ void TMenuPrinc::btnEnviosClick() {
     openScreen(tela3_envios);
 }
 
-// The receipts of a block sent for one worker read back that worker only.
+// The receipt of a block sent again for one worker replaces the one recorded.
 void TMenuPrinc::completeReceiptInputs(screens::ReceiptInputs& inputs) const {
-    inputs.singleWorker = periodInputs->unico_1200->text().trimmed().toStdString();
     inputs.singleWorkerResend = tela3->apartir->currentText() == "SOMENTE o Funcionário...";
 }
 

@@ -7,6 +7,8 @@ namespace app {
 PanelTitleStrip::PanelTitleStrip(const QString& title, QWidget* parent)
     : QWidget(parent), titulo(new QLabel(title)), fechar(new QToolButton) {
     titulo->setObjectName("titulo");
+    // The screens' titles are shown as they are, never as rich text.
+    titulo->setTextFormat(Qt::PlainText);
     QFont bold = titulo->font();
     bold.setBold(true);
     titulo->setFont(bold);

@@ -69,6 +69,8 @@ PeriodInputsPanel::PeriodInputsPanel(QWidget* parent) : QWidget(parent) {
     lblDesoneracao = label("Desoneração da Folha:", comp_1299_2);
     msg_1200_1200 = new QLabel;
     msg_1200_1200->setObjectName("msg_1200_1200");
+    // It repeats the dates as typed: shown as they are, never as rich text.
+    msg_1200_1200->setTextFormat(Qt::PlainText);
     unico_1200 = new QLineEdit;
     unico_1200->setObjectName("unico_1200");
     unico_1200->setMaxLength(6);

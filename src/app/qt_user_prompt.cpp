@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace app {
 
@@ -10,17 +12,28 @@ QWidget* QtUserPrompt::dialogParent() const {
     return window_ ? window_.data() : QApplication::activeWindow();
 }
 
+// The texts come from the screens and, through them, from the service (SOAP faults, occurrence
+// descriptions) and the payroll: they are shown as they are, never read as rich text.
 void QtUserPrompt::message(const std::string& text) {
-    QMessageBox::information(dialogParent(), "eSocial", QString::fromStdString(text));
+    QMessageBox box(QMessageBox::Information, "eSocial", QString::fromStdString(text),
+                    QMessageBox::Ok, dialogParent());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 std::optional<std::string> QtUserPrompt::input(const std::string& title, const std::string& label) {
-    bool accepted = false;
-    const QString text =
-        QInputDialog::getText(dialogParent(), QString::fromStdString(title),
-                              QString::fromStdString(label), QLineEdit::Normal, {}, &accepted);
-    if (!accepted) return std::nullopt;
-    return text.toStdString();
+    // Made as QInputDialog::getText makes it: the window may close while the dialog is open.
+    QPointer<QInputDialog> dialog(new QInputDialog(dialogParent()));
+    dialog->setWindowTitle(QString::fromStdString(title));
+    dialog->setInputMode(QInputDialog::TextInput);
+    dialog->setTextEchoMode(QLineEdit::Normal);
+    dialog->setLabelText(QString::fromStdString(label));
+    for (QLabel* shown : dialog->findChildren<QLabel*>()) shown->setTextFormat(Qt::PlainText);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    std::optional<std::string> answer;
+    if (dialog && accepted) answer = dialog->textValue().toStdString();
+    delete dialog;
+    return answer;
 }
 
 }  // namespace app

@@ -79,20 +79,23 @@ const DispatchRow& dispatchRow(std::string_view eventOrButton) {
     return *found;
 }
 
-void MontarEventos(const DispatchRow& chosen, BuildContext& context,
-                   payroll::PayrollSession& session, esocial::TEventos& eventos,
-                   UserPrompt& prompt) {
+std::size_t MontarEventos(const DispatchRow& chosen, BuildContext& context,
+                          payroll::PayrollSession& session, esocial::TEventos& eventos,
+                          UserPrompt& prompt) {
     eventos.Clear();
-    if (chosen.builder == nullptr) return;
+    if (chosen.builder == nullptr) return 0;
     try {
         chosen.builder(context, session, eventos);
     } catch (const BuildIncomplete& incomplete) {
         for (const std::string& message : incomplete.messages()) prompt.message(message);
+        return incomplete.messages().size();
     } catch (const BuildRefused& refusal) {
         // Events of earlier rows of the same record go too: a record is built whole or not at all.
         eventos.Clear();
         prompt.message(refusal.what());
+        return 1;
     }
+    return 0;
 }
 
 }  // namespace builders

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include <span>
 #include <string_view>
 
@@ -24,8 +26,9 @@ std::span<const DispatchRow> dispatchTable();
 const DispatchRow& dispatchRow(std::string_view eventOrButton);
 
 // Clears the container, then runs the builder of the chosen option. A refused build is told to
-// the person and leaves the container empty; any other error is passed on to the run.
-void MontarEventos(const DispatchRow& chosen, BuildContext& context,
+// the person and leaves the container empty; any other error is passed on to the run. Returns
+// how many records were left out (a refused record, or the workers a block builder left out).
+std::size_t MontarEventos(const DispatchRow& chosen, BuildContext& context,
                    payroll::PayrollSession& session, esocial::TEventos& eventos,
                    UserPrompt& prompt);
 

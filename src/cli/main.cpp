@@ -47,8 +47,11 @@ constexpr Command commands[] = {
      "      envia cada registro pendente (S-1200 e S-1210: cada bloco) num lote próprio e grava\n"
      "      o protocolo em FOLESOCIAL_PROTOCOL; pula os registros que já têm recibo e os que\n"
      "      têm lote aberto na fila de saída (ESOCIAL_LOTE); antes, faz a recuperação da fila\n"
-     "      (veja recuperar); mostra a lista, o retorno de cada lote e o log; termina com 1\n"
-     "      quando parou num erro ou algum lote foi recusado"},
+     "      (veja recuperar); mostra a lista, o retorno de cada lote, o log e uma linha com o que\n"
+     "      foi e o que não foi; termina com 0 só quando tudo foi feito: 1 quando parou num erro,\n"
+     "      algum lote foi recusado ou ficou sem resposta, algum registro não foi montado ou foi\n"
+     "      pulado por ter lote aberto (ou estar com outra sessão), ou a recuperação deixou lotes\n"
+     "      sem acertar"},
     {"recuperar", cli::runRecoverCommand,
      "recuperar <formato-data> <provedor> <servidor> <porta> <banco> <usuario> <senha>\n"
      "      <empresa> [--esperar SEGUNDOS]\n"
@@ -57,8 +60,9 @@ constexpr Command commands[] = {
      "      recebidos como duplicados, com o primeiro recibo), grava o protocolo que faltou e\n"
      "      busca os recibos dos enviados; --esperar consulta de novo, até esse tempo, os lotes\n"
      "      ainda em processamento, no prazo que o eSocial indica; um lote com documento\n"
-     "      danificado é mostrado e fica para conferência; termina com 1 quando algum lote\n"
-     "      ficou danificado ou sem resposta"},
+     "      danificado é mostrado e fica para conferência; um lote que outra sessão viva está\n"
+     "      enviando fica com ela; termina com 1 quando algum lote ficou danificado, sem\n"
+     "      resposta, com outra sessão ou não pôde ser acertado"},
     {"situacao", cli::runOutboxStateCommand,
      "situacao <formato-data> <provedor> <servidor> <porta> <banco> <usuario> <senha> <empresa>\n"
      "      mostra a fila de saída da empresa: lotes por situação, o mais antigo aguardando e o\n"
@@ -69,7 +73,9 @@ constexpr Command commands[] = {
      "      busca os recibos dos lotes do evento enviados a partir do dia (padrão: hoje) que\n"
      "      ainda não têm recibo: grava o recibo no protocolo, marca o registro de origem como\n"
      "      enviado e, no S-1200 e no S-1210, guarda o recibo de cada trabalhador; mostra a\n"
-     "      lista de envios e termina com \"Fim da Busca.\" (1 quando uma gravação falha)"},
+     "      lista de envios e termina com \"Fim da Busca.\"; termina com 0 só quando todos os\n"
+     "      lotes consultados tiveram os recibos gravados (1 quando uma consulta falhou, um lote\n"
+     "      ainda está em processamento ou veio incompleto, ou uma gravação falhou)"},
     {"lotes", cli::runSentBatchesCommand,
      "lotes <evento> <formato-data> <provedor> <servidor> <porta> <banco> <usuario> <senha>\n"
      "      <empresa> [--desde DD/MM/AAAA] [--excluir PROTOCOLO] [--consultar PROTOCOLO]\n"

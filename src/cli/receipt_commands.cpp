@@ -17,14 +17,10 @@ namespace {
 constexpr const char* startArguments =
     "<formato-data> <provedor> <servidor> <porta> <banco> <usuario> <senha> <empresa>";
 
-// The messages of the screen, one line each; whether the last one closed the work normally.
+// The messages of the screen, one line each.
 class LinePrompt : public builders::UserPrompt {
   public:
-    void message(const std::string& text) override {
-        std::puts(text.c_str());
-        last = text;
-    }
-    std::string last;
+    void message(const std::string& text) override { std::puts(text.c_str()); }
 };
 
 // "--desde dd/mm/aaaa", today when not given.
@@ -95,16 +91,17 @@ int runReceiptsCommand(const std::vector<std::string>& arguments, const CommandC
     const Browser chosen = browser(command);
     screens::SentBatches batches = screens::ListSentBatches(command.session(), chosen.filter);
     LinePrompt prompt;
-    if (batches.canFetchReceipts()) {
-        screens::RecordReceipts(command.application().component(), command.session(), batches,
-                                chosen.inputs, prompt);
-    }
-    printGrid(batches);
     if (!batches.canFetchReceipts()) {
+        printGrid(batches);
         std::puts("Nenhum envio registrado.");
         return 0;
     }
-    return prompt.last == "Fim da Busca." ? 0 : 1;
+    const screens::ReceiptSearch search = screens::RecordReceipts(
+        command.application().component(), command.session(), batches, chosen.inputs, prompt);
+    printGrid(batches);
+    std::printf("%zu lote(s) com os recibos gravados, %zu ainda sem recibos.\n", search.consulted,
+                search.unsettled);
+    return search.complete() ? 0 : 1;
 }
 
 int runSentBatchesCommand(const std::vector<std::string>& arguments,

@@ -63,10 +63,10 @@ int runRecoverCommand(const std::vector<std::string>& arguments, const CommandCo
     for (const std::string& line : report.lines) std::puts(line.c_str());
     std::printf(
         "Recuperação: %zu reenviados, %zu protocolos gravados, %zu com recibos, "
-        "%zu em processamento, %zu danificados, %zu falhas.\n",
+        "%zu em processamento, %zu danificados, %zu falhas, %zu com outra sessão.\n",
         report.reposted, report.logged, report.receipted, report.processing, report.damaged,
-        report.failed);
-    return report.damaged + report.failed == 0 ? 0 : 1;
+        report.failed, report.heldElsewhere);
+    return report.problems() == 0 ? 0 : 1;
 }
 
 int runOutboxStateCommand(const std::vector<std::string>& arguments,

@@ -109,6 +109,13 @@ std::vector<std::string> payrollSchemaStatements(SqlDialect dialect) {
     return statements;
 }
 
+std::string addColumnStatement(const TableDefinition& table, std::string_view columnName,
+                               SqlDialect dialect) {
+    const ColumnDefinition& column = table.column(columnName);
+    return "ALTER TABLE " + table.name + " ADD COLUMN " + column.name + " " +
+           sqlType(column.type, dialect);
+}
+
 void createPayrollSchema(soci::session& sql, SqlDialect dialect) {
     soci::transaction transaction(sql);
     for (const auto& statement : payrollSchemaStatements(dialect)) sql << statement;

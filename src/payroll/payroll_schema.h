@@ -59,6 +59,11 @@ std::vector<std::string> payrollSchemaStatements(SqlDialect dialect);
 // CREATE TABLE and CREATE INDEX statements of one table.
 std::vector<std::string> tableStatements(const TableDefinition& table, SqlDialect dialect);
 
+// The statement that adds a column a later version of the program added to one of its own
+// tables (SQLite, PostgreSQL).
+std::string addColumnStatement(const TableDefinition& table, std::string_view columnName,
+                               SqlDialect dialect);
+
 // Creates the whole schema in one transaction; nothing is left behind when a statement fails.
 void createPayrollSchema(soci::session& sql, SqlDialect dialect);
 

@@ -4,7 +4,10 @@
 #include <soci/postgresql/soci-postgresql.h>
 #include <soci/sqlite3/soci-sqlite3.h>
 
+#include <atomic>
 #include <filesystem>
+
+#include "payroll/process_identity.h"
 
 namespace payroll {
 
@@ -66,7 +69,10 @@ PayrollSession PayrollSession::createSqliteDatabase(const std::string& file) {
 }
 
 PayrollSession::PayrollSession(Provider provider, std::unique_ptr<soci::session> sql)
-    : provider_(provider), sql_(std::move(sql)) {}
+    : provider_(provider), sql_(std::move(sql)) {
+    static std::atomic<int> opened{0};
+    name_ = thisProcessName() + " " + std::to_string(++opened);
+}
 
 PayrollSession::PayrollSession(PayrollSession&&) noexcept = default;
 PayrollSession& PayrollSession::operator=(PayrollSession&&) noexcept = default;

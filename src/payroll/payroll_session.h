@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <soci/soci.h>
 
@@ -43,6 +45,13 @@ public:
     Provider provider() const { return provider_; }
     soci::session& sql() { return *sql_; }
 
+    // This connection among the live sessions of every workstation: "host process serial".
+    const std::string& name() const { return name_; }
+
+    // True the first time it is asked for the thing in this session: what a session checks once
+    // (a table of the program's own) is not checked again.
+    bool firstTime(std::string_view what) { return checked_.emplace(what).second; }
+
     // Runs a write in a transaction of its own: begun before, committed after; rolled back
     // when the write throws, and the error passed on.
     template <typename Write>
@@ -57,6 +66,8 @@ private:
 
     Provider provider_;
     std::unique_ptr<soci::session> sql_;
+    std::string name_;
+    std::set<std::string, std::less<>> checked_;
 };
 
 }  // namespace payroll

@@ -152,6 +152,7 @@ TableDefinition outboxBatches() {
         .column("LO_BLOCO", integer())
         .column("LO_STATUS", text(1))
         .column("LO_GRUPO", integer())
+        .column("LO_AMBIENTE", integer())
         .column("LO_SITUACAO", text(20))
         .column("LO_PROTOCOL", text(30))
         .column("LO_CD_RESPOSTA", integer())
@@ -159,11 +160,37 @@ TableDefinition outboxBatches() {
         .column("LO_CRIADO", moment())
         .column("LO_RESPONDIDO", moment())
         .column("LO_RECEBIDO", moment())
+        .column("LO_DONO", text(80))
+        .column("LO_DONO_ATE", moment())
+        .column("LO_PROXIMA", moment())
         .column("LO_IDS", longText())
         .column("LO_DOCUMENTO", longText())
         .primaryKey({"LO_NUM"})
         .index({"LO_EMP", "LO_SITUACAO"})
         .index({"LO_PROTOCOL"})
+        .build();
+}
+
+// The events of each outbox batch, in document order, with the worker of a block each came from:
+// an answer's event is paired with its record by its Id, never by its position.
+TableDefinition outboxEvents() {
+    return TableBuilder("ESOCIAL_LOTE_EVENTO")
+        .column("LE_LOTE", integer())
+        .column("LE_ORDEM", integer())
+        .column("LE_ID", text(40))
+        .column("LE_FUN", workerCode())
+        .primaryKey({"LE_LOTE", "LE_ORDEM"})
+        .build();
+}
+
+// One row per record (or block worker) an open outbox batch is sending: its key keeps a second
+// session from sending the same record at the same time.
+TableDefinition outboxClaims() {
+    return TableBuilder("ESOCIAL_LOTE_FONTE")
+        .column("LF_FONTE", text(100))
+        .column("LF_LOTE", integer())
+        .primaryKey({"LF_FONTE"})
+        .index({"LF_LOTE"})
         .build();
 }
 
@@ -741,6 +768,8 @@ std::vector<TableDefinition> allTables() {
             payrollParameters(),
             esocialParameters(),
             outboxBatches(),
+            outboxEvents(),
+            outboxClaims(),
             rubricNatures(),
             rubrics(),
             roles(),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 
 #include "esocial/model/date_time.h"
 #include "esocial/services/lote_eventos.h"
@@ -28,7 +29,36 @@ std::tm tmOf(const esocial::DateTime& moment) {
     return converted;
 }
 
+// The component sends to another environment while it lives, and back after.
+class EnvironmentChoice {
+  public:
+    EnvironmentChoice(esocial::TeSocialComponent& component, int environment)
+        : setting_(component.Configuracoes.WebServices.Ambiente), previous_(setting_) {
+        setting_ = environment == 2 ? esocial::TAmbiente::taHomologacao
+                                    : esocial::TAmbiente::taProducao;
+    }
+    ~EnvironmentChoice() { setting_ = previous_; }
+    EnvironmentChoice(const EnvironmentChoice&) = delete;
+    EnvironmentChoice& operator=(const EnvironmentChoice&) = delete;
+
+  private:
+    esocial::TAmbiente& setting_;
+    esocial::TAmbiente previous_;
+};
+
 }  // namespace
+
+std::string missingInSendAnswer(const esocial::TRetEnvioLote& answer) {
+    if (answer.status.cdResposta == 0) return "a resposta do eSocial veio sem o código (cdResposta)";
+    if (acceptedCode(answer.status.cdResposta) &&
+        answer.dadosRecepcaoLote.protocoloEnvio.find_first_not_of(" \t\r\n") == std::string::npos)
+        return "a resposta do eSocial aceitou o lote sem informar o protocolo (protocoloEnvio)";
+    return {};
+}
+
+int currentEnvironment(const esocial::TeSocialComponent& component) {
+    return component.Configuracoes.WebServices.Ambiente == esocial::TAmbiente::taProducao ? 1 : 2;
+}
 
 bool logsProtocolRow(const payroll::OutboxBatch& batch) {
     return batch.block > 0 ||
@@ -56,33 +86,54 @@ OutboxPost::OutboxPost(esocial::TeSocialComponent& component, payroll::PayrollSe
 
 payroll::OutboxBatch OutboxPost::postContainer(payroll::OutboxBatch source) {
     source.document = component_.BatchDocument(source.group);
+    source.environment = currentEnvironment(component_);
+    source.heldUntil = holdUntil();
     source.eventIds.clear();
+    source.eventWorkers.clear();
+    const auto& built = component_.Eventos().events();
     for (const esocial::TItemLoteEventos& item : component_.WebServices().EnvioLote.Lote.Items) {
-        source.eventIds.push_back(esocial::batchEventId(item.XML));
+        const std::string id = esocial::batchEventId(item.XML);
+        const auto event = std::find_if(built.begin(), built.end(), [&](const auto* candidate) {
+            return candidate->Id == id;
+        });
+        source.eventIds.push_back(id);
+        source.eventWorkers.push_back(event == built.end() ? std::string() : (*event)->Origem);
     }
     source.number = outbox_.add(source);
     post(source);
     return source;
 }
 
-std::optional<payroll::OutboxBatch> OutboxPost::openBatchOf(const payroll::OutboxBatch& source) {
-    return outbox_.openBatchOf(source.companyCode, source.event, source.code, source.firstCode,
-                               source.lastCode);
+void OutboxPost::repost(payroll::OutboxBatch& batch) {
+    const EnvironmentChoice signedFor(component_, batch.environment);
+    post(batch);
 }
 
-void OutboxPost::repost(payroll::OutboxBatch& batch) { post(batch); }
+std::string OutboxPost::holdUntil() const {
+    const auto& settings = component_.Configuracoes.WebServices;
+    const int attempts = std::max(settings.Tentativas, 1);
+    const long long milliseconds =
+        static_cast<long long>(attempts) * (settings.TimeOut + settings.IntervaloTentativas);
+    return payroll::outboxMoment(std::chrono::seconds(milliseconds / 1000 + 120));
+}
 
 void OutboxPost::post(payroll::OutboxBatch& batch) {
     if (faultPoint_) faultPoint_(fault_point::beforePost);
-    outbox_.notePost(batch.number);
+    outbox_.notePost(batch.number, holdUntil());
     const bool answered = component_.SendBatchDocument(batch.group, batch.document);
     if (faultPoint_) faultPoint_(fault_point::afterPost);
     if (!answered) return;
     const esocial::TRetEnvioLote& answer = component_.WebServices().EnvioLote.RetEnvioLote();
-    batch.answerCode = answer.status.cdResposta;
-    batch.protocol =
-        acceptedCode(batch.answerCode) ? answer.dadosRecepcaoLote.protocoloEnvio : std::string();
-    outbox_.recordAnswer(batch.number, batch.answerCode, batch.protocol);
+    // An answer that decides nothing leaves the batch to be posted again, as one never answered.
+    if (!missingInSendAnswer(answer).empty()) return;
+    const int code = answer.status.cdResposta;
+    const std::string protocol =
+        acceptedCode(code) ? answer.dadosRecepcaoLote.protocoloEnvio : std::string();
+    if (!outbox_.recordAnswer(batch.number, code, protocol)) {
+        throw payroll::OutboxConflict(batch.number, payroll::outbox_state::toSend);
+    }
+    batch.answerCode = code;
+    batch.protocol = protocol;
     batch.state = payroll::outbox_state::answered;
     if (faultPoint_) faultPoint_(fault_point::afterAnswer);
 }

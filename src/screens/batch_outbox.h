@@ -31,6 +31,13 @@ bool logsProtocolRow(const payroll::OutboxBatch& batch);
 // The protocol-log row of a batch, written now; the protocol is empty for a refused batch.
 ProtocolRow protocolRowOf(const payroll::OutboxBatch& batch);
 
+// What a send answer lacks to be a verdict on its batch (its code; a protocol for a batch it
+// took); empty when it is complete. A batch with such an answer stays open, to be posted again.
+std::string missingInSendAnswer(const esocial::TRetEnvioLote& answer);
+
+// The tpAmb the component signs and sends for now: 1 production, 2 restricted production.
+int currentEnvironment(const esocial::TeSocialComponent& component);
+
 // The send of a batch through the outbox: the signed batch document is committed before it is
 // posted, its answer kept after, and its protocol row written together with its new state, so
 // that whatever is lost on the way can be settled again with the very document.
@@ -39,16 +46,21 @@ class OutboxPost {
     OutboxPost(esocial::TeSocialComponent& component, payroll::PayrollSession& session,
                const FaultPoint& faultPoint);
 
-    // Keeps the batch document of the container's events (already signed) for the source, then
-    // posts it and keeps the answer. Returns the batch with its number and answer.
+    // Keeps the batch document of the container's events (already signed) for the source, with
+    // the worker each event came from (its Origem), then posts it and keeps the answer. Returns
+    // the batch with its number and answer; still "a enviar" when no complete answer came.
+    // Throws payroll::SourceClaimed, keeping and posting nothing, when another open batch is
+    // sending one of its records.
     payroll::OutboxBatch postContainer(payroll::OutboxBatch source);
-    // The open batch of the same source, if an earlier send left one.
-    std::optional<payroll::OutboxBatch> openBatchOf(const payroll::OutboxBatch& source);
-    // Posts a kept batch again, byte for byte, and keeps its answer.
+    // Posts a kept batch again, byte for byte and to the environment it was signed for, and
+    // keeps its answer.
     void repost(payroll::OutboxBatch& batch);
     // The batch's protocol row, when its event has one, and its state after the answer, in one
-    // transaction.
+    // transaction. Throws payroll::OutboxConflict, writing nothing, when another session
+    // settled it first.
     void settle(const payroll::OutboxBatch& batch);
+    // Until when a session that posts a batch holds it: past every attempt of the post.
+    std::string holdUntil() const;
 
   private:
     void post(payroll::OutboxBatch& batch);

@@ -9,15 +9,17 @@ namespace screens {
 LastProtocols::LastProtocols(payroll::PayrollSession& session, const std::string& companyCode,
                              const std::string& protocolEvent)
     : protocolEvent_(protocolEvent), byDetail_(hasProtocolDetail(protocolEvent)) {
+    // The newest send of each record first: a later send, accepted, replaces in the row an
+    // earlier one the service refused.
     payroll::Query log(session,
                        "SELECT PR_COD, PR_COD_I, PR_PROTOCOL, PR_DAT, PR_HOR, PR_RECIBO "
                        "FROM FOLESOCIAL_PROTOCOL WHERE PR_EMP = :company AND PR_REG = :event "
-                       "ORDER BY PR_EMP, PR_REG, PR_COD, PR_DAT, PR_HOR, PR_SEQ DESC");
+                       "ORDER BY PR_EMP, PR_REG, PR_COD, PR_DAT DESC, PR_HOR DESC, PR_SEQ DESC");
     log.bind(companyCode).bind(protocolEvent);
     for (const payroll::Record& row : log.records()) {
         // A NULL key or detail is equal to nothing, as in a WHERE condition.
         if (row.isNull("PR_COD") || (byDetail_ && row.isNull("PR_COD_I"))) continue;
-        shown_.try_emplace({row.text("PR_COD"), byDetail_ ? row.text("PR_COD_I") : ""},
+        shown_.try_emplace({row.text("PR_COD"), byDetail_ ? compactLoggedDate(row.text("PR_COD_I")) : ""},
                            ShownProtocol{row.text("PR_PROTOCOL"),
                                          shownDate(row.text("PR_DAT")) + " " + row.text("PR_HOR"),
                                          row.text("PR_RECIBO")});

@@ -18,8 +18,9 @@ struct ShownProtocol {
 
 // The protocol log of one company and event, reduced to the row each record shows: of the rows
 // of the record's key — and, for the events told apart by protocolDetail, of its detail — the
-// first ordered by date and time ascending and sequence descending. The log is read in one
-// statement, so that a list of thousands of records does not query it once per record.
+// latest send, by date, time and then sequence (PR_SEQ, "yyyymmdd hh:nn:ss"), all descending.
+// The log is read in one statement, so that a list of thousands of records does not query it
+// once per record.
 class LastProtocols {
   public:
     LastProtocols(payroll::PayrollSession& session, const std::string& companyCode,

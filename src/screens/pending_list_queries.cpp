@@ -11,6 +11,7 @@
 #include "payroll/records.h"
 #include "payroll/status_flags.h"
 #include "screens/pending_list.h"
+#include "screens/protocol_log.h"
 
 namespace screens {
 
@@ -191,7 +192,6 @@ constexpr std::array pendingSources{
 };
 
 constexpr std::string_view vacationEvent = "S-2230 férias";
-constexpr std::string_view vacationProtocolEvent = "S-2230-Férias";
 
 // The event as the dispatch table names it, from its code, its protocol code or its button.
 std::string_view dispatchedEvent(std::string_view event) {
@@ -289,7 +289,7 @@ void showWorkerReceipts(PendingList& list, payroll::PayrollSession& session,
         " AND PR_STATUS = :status");
     receipts.bind(inputs.companyCode)
         .bind(list.protocolEvent())
-        .bind(competenceCode(inputs))
+        .bind(periodLogCode(inputs.competence, annual))
         .bind(std::string(annual ? "A" : "M"));
     std::map<std::string, Record, std::less<>> byWorker;
     for (Record& receipt : receipts.records()) {

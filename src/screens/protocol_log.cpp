@@ -52,15 +52,28 @@ void writeProtocolRow(payroll::PayrollSession& session, const ProtocolRow& row) 
 }
 
 std::string protocolDetail(std::string_view protocolEvent, std::string_view rowText) {
-    if (protocolEvent == "S-2230") {
-        return builders::characterRange(rowText, 5, 2) + builders::characterRange(rowText, 8, 2) +
-               builders::characterRange(rowText, 13, 2);
-    }
+    // A date from the row text, "dd/mm/yyyy" from the character at start, as "ddmmyy".
+    const auto compactDate = [&](std::size_t start) {
+        return builders::characterRange(rowText, start, 2) +
+               builders::characterRange(rowText, start + 3, 2) +
+               builders::characterRange(rowText, start + 8, 2);
+    };
+    if (protocolEvent == "S-2230") return compactDate(5);
     if (protocolEvent == vacationProtocolEvent) return builders::characterRange(rowText, 28, 4);
     if (protocolEvent == "S-2205" || protocolEvent == "S-2206" || protocolEvent == "S-2210")
-        return builders::characterRange(rowText, 1, 10);
-    if (protocolEvent == "S-2221") return builders::characterRange(rowText, 5, 10);
+        return compactDate(1);
+    if (protocolEvent == "S-2221") return compactDate(5);
     return {};
+}
+
+std::string compactLoggedDate(const std::string& detail) {
+    if (detail.size() != 10 || detail[2] != '/' || detail[5] != '/') return detail;
+    return detail.substr(0, 2) + detail.substr(3, 2) + detail.substr(8, 2);
+}
+
+std::string periodLogCode(std::string_view competence, bool annual) {
+    return builders::characterRange(competence, 4, 4) +
+           (annual ? std::string("13") : builders::characterRange(competence, 1, 2));
 }
 
 bool hasProtocolDetail(std::string_view protocolEvent) {

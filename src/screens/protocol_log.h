@@ -31,12 +31,20 @@ void insertProtocolRow(payroll::PayrollSession& session, const ProtocolRow& row)
 // Writes the row in the caller's transaction, beside what must be written with it.
 void writeProtocolRow(payroll::PayrollSession& session, const ProtocolRow& row);
 
-// What tells two records of one worker apart in the log (PR_COD_I), from the row text of the
-// pending list: the leave date as DDMMYY for S-2230 ("[A] dd/mm/yyyy - ..."), the year of the
-// period for the vacations ("[dd/mm/yyyy a dd/mm/yyyy] [yyyy] ..."), the change date of S-2205
-// and S-2206 and the accident date of S-2210 as "dd/mm/yyyy" (the first 10 characters of their
-// text), the collection date of S-2221 ("[A] dd/mm/yyyy"). Empty for every other event.
+// What tells two records of one worker apart in the log (PR_COD_I, which the payroll's own
+// table holds in 6 characters), from the row text of the pending list: the leave date for S-2230
+// ("[A] dd/mm/yyyy - ..."), the year of the period for the vacations ("[dd/mm/yyyy a
+// dd/mm/yyyy] [yyyy] ..."), the change date of S-2205 and S-2206 and the accident date of S-2210
+// (the first 10 characters of their text), the collection date of S-2221 ("[A] dd/mm/yyyy");
+// every date as "ddmmyy". Empty for every other event.
 std::string protocolDetail(std::string_view protocolEvent, std::string_view rowText);
+// A detail logged as "dd/mm/yyyy" before dates were kept as "ddmmyy", as it is kept now; any
+// other detail as it is.
+std::string compactLoggedDate(const std::string& detail);
+
+// The code a block of a periodic event is logged under (PR_COD, PD_COD): "yyyymm" of the
+// competence "MM/YYYY", or "yyyy13" for the annual (13th salary) kind.
+std::string periodLogCode(std::string_view competence, bool annual);
 // Whether the event's records are told apart by protocolDetail.
 bool hasProtocolDetail(std::string_view protocolEvent);
 

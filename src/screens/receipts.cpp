@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <optional>
 
 #include "builders/conversions.h"
 #include "payroll/outbox.h"
@@ -94,9 +95,43 @@ void addWorkerEvent(Lines& lines, const TRetEventosCollectionItem& event,
     lines.push_back("    hash....: " + event.recibo.hash);
 }
 
-// The i-th worker of a block, paired with the i-th event of its answer; blank past the list.
-std::string workerAt(const std::vector<std::string>& workers, std::size_t index) {
-    return index < workers.size() ? builders::trimmed(workers[index]) : std::string();
+// The record each answered event belongs to: paired by its Id with the events the outbox kept
+// for the batch. A batch sent before the outbox kept its events has records of its own only.
+class AnsweredEvents {
+  public:
+    AnsweredEvents(payroll::PayrollSession& session, const std::string& protocol)
+        : kept_(payroll::Outbox(session).findByProtocol(protocol)) {}
+
+    // The block worker of the event, empty for a record's event; none for an event the batch
+    // did not send, or the worker of a block sent before the outbox knew them.
+    std::optional<std::string> workerOf(const TRetEventosCollectionItem& event) const {
+        if (!kept_) return std::string();
+        const auto index = kept_->eventIndex(builders::trimmed(event.Id));
+        if (!index || *index >= kept_->eventWorkers.size()) return std::nullopt;
+        return kept_->eventWorkers[*index];
+    }
+
+    // What the answer lacks of the events sent; empty when it has a result for each.
+    std::string missingIn(const TRetConsultaLote& answer) const {
+        if (!kept_) return {};
+        std::size_t missing = 0;
+        for (const std::string& id : kept_->eventIds) {
+            const bool answered =
+                std::any_of(answer.retornoEventos.begin(), answer.retornoEventos.end(),
+                            [&](const auto& event) { return builders::trimmed(event.Id) == id; });
+            if (!answered) ++missing;
+        }
+        if (missing == 0) return {};
+        return "o eSocial não devolveu o resultado de " + std::to_string(missing) + " dos " +
+               std::to_string(kept_->eventIds.size()) + " eventos enviados";
+    }
+
+  private:
+    std::optional<payroll::OutboxBatch> kept_;
+};
+
+bool hasReceipt(const TRetEventosCollectionItem& event) {
+    return !builders::trimmed(event.recibo.nrRecibo).empty();
 }
 
 }  // namespace
@@ -107,9 +142,7 @@ std::vector<std::string> ShowBatchResult(esocial::TeSocialComponent& component,
     const SentBatches::Row& batch = batches.row(batches.selectedRow());
     if (builders::trimmed(batch[SentBatches::Protocol]).empty()) return {};
     const bool block = batches.isBlockEvent();
-    const std::vector<std::string> workers =
-        block ? blockWorkers(session, batch, inputs, inputs.singleWorker)
-              : std::vector<std::string>{};
+    const AnsweredEvents answered(session, batch[SentBatches::Protocol]);
     const TRetConsultaLote* answer = consulted(component, batch[SentBatches::Protocol]);
     if (answer == nullptr) return {};
 
@@ -131,9 +164,9 @@ std::vector<std::string> ShowBatchResult(esocial::TeSocialComponent& component,
             continue;
         }
         if (inputs.onlyRejected && event.processamento.cdResposta == 201) continue;
-        const std::string worker = workerAt(workers, i);
+        const std::string worker = answered.workerOf(event).value_or("");
         addWorkerEvent(lines, event, worker);
-        if (!worker.empty() && !builders::trimmed(event.recibo.nrRecibo).empty()) {
+        if (!worker.empty() && hasReceipt(event)) {
             receipts.push_back({worker, event.recibo.nrRecibo});
         }
     }
@@ -145,9 +178,6 @@ BatchReceipts FetchBatchReceipts(esocial::TeSocialComponent& component,
                                  payroll::PayrollSession& session, SentBatches& batches,
                                  std::size_t index, const ReceiptInputs& inputs) {
     SentBatches::Row& batch = batches.row(index);
-    const std::vector<std::string> workers = batches.isBlockEvent()
-                                                 ? blockWorkers(session, batch, inputs, "")
-                                                 : std::vector<std::string>{};
     BatchReceipts result;
     const TRetConsultaLote* answer = consulted(component, batch[SentBatches::Protocol]);
     if (answer == nullptr) return result;
@@ -161,31 +191,42 @@ BatchReceipts FetchBatchReceipts(esocial::TeSocialComponent& component,
         result.outcome = BatchReceipts::Outcome::NotAccepted;
         return result;
     }
-    std::string recorded;  // what the log row holds
-    for (std::size_t i = 0; i < answer->retornoEventos.size(); ++i) {
-        const std::string& receipt = answer->retornoEventos[i].recibo.nrRecibo;
-        batch[SentBatches::Receipt] = receipt;
-        if (builders::trimmed(receipt).empty()) continue;
-        try {
-            recordEventReceipt(session, batches, batch, receipt, workerAt(workers, i), inputs);
-        } catch (const std::exception&) {
-            batch[SentBatches::Receipt] = recorded;
-            throw;
+    const AnsweredEvents answered(session, batch[SentBatches::Protocol]);
+    result.missing = answered.missingIn(*answer);
+    const bool block = batches.isBlockEvent();
+    // A record is sent once all of its events are accepted: one refused, and it goes again.
+    const bool wholeRecord =
+        result.missing.empty() &&
+        std::all_of(answer->retornoEventos.begin(), answer->retornoEventos.end(), hasReceipt);
+    std::vector<EventReceipt> receipts;
+    for (const TRetEventosCollectionItem& event : answer->retornoEventos) {
+        if (!hasReceipt(event)) {
+            ++result.refused;
+            continue;
         }
-        recorded = receipt;
-        ++result.recorded;
+        const auto worker = answered.workerOf(event);
+        if (!worker || (!block && !wholeRecord)) continue;
+        receipts.push_back({builders::trimmed(event.recibo.nrRecibo), *worker});
     }
-    result.outcome = BatchReceipts::Outcome::Recorded;
-    payroll::Outbox(session).closeByProtocol(
-        batch[SentBatches::Protocol],
-        result.recorded > 0 ? payroll::outbox_state::received : payroll::outbox_state::refused);
+    // An incomplete answer leaves the batch open for the results it lacks.
+    std::optional<std::string_view> closing;
+    if (result.missing.empty()) {
+        closing = receipts.empty() ? payroll::outbox_state::refused
+                                   : payroll::outbox_state::received;
+    }
+    recordBatchReceipts(session, batches, batch, receipts, inputs, closing);
+    result.recorded = receipts.size();
+    if (!receipts.empty()) batch[SentBatches::Receipt] = receipts.back().receipt;
+    result.outcome = result.missing.empty() ? BatchReceipts::Outcome::Recorded
+                                            : BatchReceipts::Outcome::Incomplete;
     return result;
 }
 
-void RecordReceipts(esocial::TeSocialComponent& component, payroll::PayrollSession& session,
-                    SentBatches& batches, const ReceiptInputs& inputs,
-                    builders::UserPrompt& prompt,
-                    const std::function<void(const SentBatches&)>& consulting) {
+ReceiptSearch RecordReceipts(esocial::TeSocialComponent& component,
+                             payroll::PayrollSession& session, SentBatches& batches,
+                             const ReceiptInputs& inputs, builders::UserPrompt& prompt,
+                             const std::function<void(const SentBatches&)>& consulting) {
+    ReceiptSearch search;
     for (std::size_t index = 0; index < batches.rows().size(); ++index) {
         SentBatches::Row& batch = batches.row(index);
         if (batch[SentBatches::Key].empty()) break;
@@ -196,16 +237,28 @@ void RecordReceipts(esocial::TeSocialComponent& component, payroll::PayrollSessi
         batches.select(index);
         if (consulting) consulting(batches);
         try {
-            FetchBatchReceipts(component, session, batches, index, inputs);
+            const BatchReceipts result = FetchBatchReceipts(component, session, batches, index, inputs);
+            if (result.outcome == BatchReceipts::Outcome::Recorded) {
+                ++search.consulted;
+            } else {
+                ++search.unsettled;
+            }
+            if (!result.missing.empty()) {
+                prompt.message("Protocolo " + batch[SentBatches::Protocol] + ": " + result.missing +
+                               ". O lote fica aberto para uma nova busca.");
+            }
         } catch (const ProtocolNotLogged& notLogged) {
+            ++search.unsettled;
             prompt.message(notLogged.what());
         } catch (const std::exception& error) {
+            search.ended = true;
             prompt.message(error.what());
-            return;
+            return search;
         }
     }
     prompt.message("Fim da Busca.");
     batches.select(0);
+    return search;
 }
 
 }  // namespace screens

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <ctime>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -22,15 +25,33 @@ struct WorkerReceipt {
     std::string receipt;
 };
 
-// In one transaction: the receipt into the batch's log row, the source row marked, and for a
-// block a worker's receipt (an existing one replaced only for a single-worker resend).
-void recordEventReceipt(payroll::PayrollSession& session, const SentBatches& batches,
-                        const SentBatches::Row& batch, const std::string& receipt,
-                        const std::string& worker, const ReceiptInputs& inputs);
+// An accepted event's receipt and the block worker it belongs to (empty for a record's event).
+struct EventReceipt {
+    std::string receipt;
+    std::string worker;
+};
+
+// In one transaction: the last receipt into the batch's log row, each block worker's receipt
+// (an existing one replaced only for a single-worker resend), the record's source row marked
+// when the receipts are a record's, and, when closing names a state, the batch's outbox entry
+// closed in it. Throws ProtocolNotLogged, writing nothing, when the log has no row of the batch.
+void recordBatchReceipts(payroll::PayrollSession& session, const SentBatches& batches,
+                         const SentBatches::Row& batch, const std::vector<EventReceipt>& receipts,
+                         const ReceiptInputs& inputs, std::optional<std::string_view> closing);
 
 // In one transaction, the workers' receipts of a block that are not recorded yet.
 void insertWorkerReceipts(payroll::PayrollSession& session, const SentBatches& batches,
                           const SentBatches::Row& batch, const std::vector<WorkerReceipt>& receipts,
                           const ReceiptInputs& inputs);
+
+// Whether a source row of the record (its key and PR_COD_I detail) is marked as sent now: its
+// receipt was recorded, maybe by another session. False for an event whose receipt marks no row.
+bool sourceRowMarked(payroll::PayrollSession& session, std::string_view event,
+                     const std::string& code, const std::string& detail,
+                     const ReceiptInputs& inputs);
+
+// A date kept in PR_COD_I, "ddmmyy" (or "dd/mm/yyyy" in log rows written before), as the
+// statements bind it; nothing for another text.
+std::optional<std::tm> keptDate(const std::string& text);
 
 }  // namespace screens

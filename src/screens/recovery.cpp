@@ -1,6 +1,7 @@
 #include "screens/recovery.h"
 
 #include <algorithm>
+#include <ctime>
 #include <exception>
 #include <thread>
 #include <utility>
@@ -28,14 +29,20 @@ std::chrono::seconds nextWait(int estimated, std::chrono::seconds guessed) {
     return std::min(guessed * 2, longestGuess);
 }
 
-// The day a batch was kept, from "yyyymmdd hh:nn:ss": its protocol row is not older.
-std::tm dayKept(const OutboxBatch& batch) {
-    std::tm day{};
-    if (batch.createdAt.size() < 8) return day;
-    day.tm_year = std::stoi(batch.createdAt.substr(0, 4)) - 1900;
-    day.tm_mon = std::stoi(batch.createdAt.substr(4, 2)) - 1;
-    day.tm_mday = std::stoi(batch.createdAt.substr(6, 2));
-    return day;
+// Seconds from now until a moment the outbox keeps ("yyyymmdd hh:nn:ss"); 0 when it is past or
+// not set.
+std::chrono::seconds secondsUntil(const std::string& moment) {
+    if (moment.size() < 17 || moment <= payroll::outboxMoment()) return std::chrono::seconds{0};
+    std::tm local{};
+    local.tm_year = std::stoi(moment.substr(0, 4)) - 1900;
+    local.tm_mon = std::stoi(moment.substr(4, 2)) - 1;
+    local.tm_mday = std::stoi(moment.substr(6, 2));
+    local.tm_hour = std::stoi(moment.substr(9, 2));
+    local.tm_min = std::stoi(moment.substr(12, 2));
+    local.tm_sec = std::stoi(moment.substr(15, 2));
+    local.tm_isdst = -1;
+    const auto seconds = static_cast<long long>(std::difftime(std::mktime(&local), std::time(nullptr)));
+    return std::chrono::seconds(std::max(seconds, 0LL));
 }
 
 std::string answerText(const OutboxBatch& batch) {
@@ -92,14 +99,32 @@ RecoveryReport Recovery::run(const ReceiptWaits& waits) {
     RecoveryReport report;
     std::vector<OutboxBatch> sent;
     for (OutboxBatch& batch : outbox_.openBatches(inputs_.companyCode)) {
-        if (settleSend(batch, report)) sent.push_back(std::move(batch));
+        // One batch that cannot be settled is reported and left; the others go on.
+        try {
+            if (settleSend(batch, report)) sent.push_back(std::move(batch));
+        } catch (const std::exception& error) {
+            report.lines.push_back(batchName(batch) + " não pôde ser acertado: " + error.what() +
+                                   ". Os demais lotes seguem.");
+            ++report.failed;
+        }
     }
     receiptStep(std::move(sent), waits, report);
     return report;
 }
 
 bool Recovery::settleSend(OutboxBatch& batch, RecoveryReport& report) {
+    if (batch.state != state::sent) {
+        OutboxPost post(component_, session_, faultPoint_);
+        // A batch another live session is posting or settling now stays with it.
+        if (!outbox_.take(batch, post.holdUntil())) {
+            report.lines.push_back(batchName(batch) + " está sendo enviado por outra sessão (" +
+                                   batch.holder + "); fica com ela.");
+            ++report.heldElsewhere;
+            return false;
+        }
+    }
     if (batch.state == state::toSend) {
+        if (auto kept = outbox_.find(batch.number)) batch = std::move(*kept);
         if (const std::string damage = outboxDamage(batch); !damage.empty()) {
             report.lines.push_back(batchName(batch) + " não foi reenviado: " + damage +
                                    ". O lote fica na fila de saída para conferência.");
@@ -115,6 +140,11 @@ bool Recovery::settleSend(OutboxBatch& batch, RecoveryReport& report) {
             return false;
         }
         if (batch.state == state::toSend) {
+            const std::string missing =
+                missingInSendAnswer(component_.WebServices().EnvioLote.RetEnvioLote());
+            report.lines.push_back(batchName(batch) + " reenviado sem resposta completa" +
+                                   (missing.empty() ? "" : " (" + missing + ")") +
+                                   "; fica na fila de saída.");
             ++report.failed;
             return false;
         }
@@ -156,17 +186,16 @@ BatchReceipts Recovery::receiptsOf(const OutboxBatch& batch) {
         }
         result.outcome = BatchReceipts::Outcome::Recorded;
         for (const auto& event : answer.retornoEventos) {
-            if (!event.recibo.nrRecibo.empty()) ++result.recorded;
+            ++(event.recibo.nrRecibo.empty() ? result.refused : result.recorded);
         }
         outbox_.closeByProtocol(batch.protocol,
                                 result.recorded > 0 ? state::received : state::refused);
         return result;
     }
-    SentBatches listed = ListSentBatches(
-        session_, SentBatchFilter{inputs_.companyCode, batch.event, dayKept(batch)});
+    SentBatches listed =
+        ListProtocolBatches(session_, batch.companyCode, batch.event, batch.protocol);
     for (std::size_t index = 0; index < listed.rows().size(); ++index) {
-        const SentBatches::Row& row = listed.row(index);
-        if (row[SentBatches::Protocol] == batch.protocol && row[SentBatches::Key] == batch.code) {
+        if (listed.row(index)[SentBatches::Key] == batch.code) {
             return FetchBatchReceipts(component_, session_, listed, index, inputs_);
         }
     }
@@ -176,7 +205,11 @@ BatchReceipts Recovery::receiptsOf(const OutboxBatch& batch) {
 void Recovery::receiptStep(std::vector<OutboxBatch> batches, const ReceiptWaits& waits,
                            RecoveryReport& report) {
     std::vector<Waiting> waiting;
-    for (OutboxBatch& batch : batches) waiting.push_back({std::move(batch)});
+    for (OutboxBatch& batch : batches) {
+        // A batch the service said was still processing is not asked again before its time.
+        const std::chrono::seconds due = secondsUntil(batch.nextConsultation);
+        waiting.push_back({std::move(batch), due});
+    }
     std::chrono::seconds waited{0};
     while (!waiting.empty()) {
         std::vector<Waiting> later;
@@ -190,23 +223,44 @@ void Recovery::receiptStep(std::vector<OutboxBatch> batches, const ReceiptWaits&
             BatchReceipts result;
             try {
                 result = receiptsOf(entry.batch);
-            } catch (const ProtocolNotLogged& notLogged) {
-                report.lines.push_back(batchName(entry.batch) + ": " + notLogged.what());
+            } catch (const std::exception& error) {
+                // One batch whose receipts cannot be written keeps no other from theirs.
+                report.lines.push_back(batchName(entry.batch) + ": " + error.what());
                 ++report.failed;
                 continue;
             }
             using Outcome = BatchReceipts::Outcome;
             switch (result.outcome) {
                 case Outcome::Recorded:
+                    if (result.recorded == 0) {
+                        report.lines.push_back(
+                            batchName(entry.batch) + ": nenhum evento foi aceito (protocolo " +
+                            entry.batch.protocol + "); o registro fica pendente.");
+                        ++report.refused;
+                        break;
+                    }
                     report.lines.push_back(
                         batchName(entry.batch) + ": " + std::to_string(result.recorded) +
-                        " recibos gravados (protocolo " + entry.batch.protocol + ").");
+                        " recibos gravados (protocolo " + entry.batch.protocol + ")" +
+                        (result.refused > 0
+                             ? ", " + std::to_string(result.refused) + " eventos recusados"
+                             : std::string()) +
+                        ".");
                     ++report.receipted;
+                    if (result.refused > 0) ++report.refused;
                     report.received.push_back(entry.batch);
+                    break;
+                case Outcome::Incomplete:
+                    report.lines.push_back(batchName(entry.batch) + ": " + result.missing +
+                                           " (protocolo " + entry.batch.protocol +
+                                           "); o lote fica aberto para a próxima busca.");
+                    ++report.failed;
                     break;
                 case Outcome::Processing:
                     entry.guessed = nextWait(result.secondsToWait, entry.guessed);
                     entry.due = waited + entry.guessed;
+                    outbox_.consultNoSoonerThan(entry.batch.number,
+                                                payroll::outboxMoment(entry.guessed));
                     later.push_back(std::move(entry));
                     break;
                 case Outcome::NotAccepted:

@@ -29,18 +29,25 @@ struct RecoveryReport {
     std::size_t reposted = 0;    // posted again with the kept document
     std::size_t logged = 0;      // answered batches whose protocol row was written
     std::size_t receipted = 0;   // batches whose receipts were recorded
+    std::size_t refused = 0;     // processed batches with events the service refused
     std::size_t processing = 0;  // still in processing at the end
     std::size_t damaged = 0;     // kept documents that cannot be posted: left for the clerk
-    std::size_t failed = 0;      // the service could not be reached or did not answer
+    std::size_t failed = 0;      // could not be settled now: the service, the database, an answer
+    std::size_t heldElsewhere = 0;  // another live session is posting or settling them
     // The batches whose receipts were recorded: their records may still be on a list read
     // before, and must not go again.
     std::vector<payroll::OutboxBatch> received;
+
+    // What the clerk must look at: batches left stuck, damaged or held by another session.
+    std::size_t problems() const { return damaged + failed + heldElsewhere; }
 };
 
-// Settles the company's open batches of the outbox: a batch kept but never answered is posted
-// again as the same signed document (the service answers the events it already has as
-// duplicates, with their first receipts), an answered one gets its protocol row, and the
-// receipts of the sent ones are recorded as "Buscar Recibo de Entrega" records them.
+// Settles the company's open batches of the outbox, each on its own: a batch kept but never
+// answered is posted again as the same signed document to the environment it was signed for
+// (the service answers the events it already has as duplicates, with their first receipts), an
+// answered one gets its protocol row, and the receipts of the sent ones are recorded as "Buscar
+// Recibo de Entrega" records them. A batch another live session holds is left to it; one that
+// cannot be settled is reported and the others go on.
 class Recovery {
   public:
     Recovery(esocial::TeSocialComponent& component, payroll::PayrollSession& session,

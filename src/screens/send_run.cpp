@@ -3,26 +3,53 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <map>
 #include <optional>
 #include <thread>
 #include <utility>
 
 #include "builders/conversions.h"
 #include "payroll/connection_check.h"
+#include "payroll/records.h"
 #include "screens/answer_lines.h"
 #include "screens/protocol_log.h"
+#include "screens/receipts_queries.h"
 #include "screens/recovery.h"
 
 namespace screens {
 
 namespace {
 
-// Every worker of the block holds the receipt of the month's event: the block went before.
-bool everyWorkerReceipted(const PendingList& records, const BlockRange& block) {
-    for (std::size_t row = block.first; row <= block.last; ++row) {
-        if (records.row(row)[RecordGrid::Receipt].empty()) return false;
+// The receipt the record's latest log row holds (the one its list would show), if any.
+std::string latestLoggedReceipt(payroll::PayrollSession& session,
+                                const payroll::OutboxBatch& source) {
+    const bool detailed = hasProtocolDetail(source.event);
+    payroll::Query query(session,
+                         std::string("SELECT PR_RECIBO, PR_SEQ FROM FOLESOCIAL_PROTOCOL WHERE "
+                                     "PR_EMP = :company AND PR_REG = :event AND PR_COD = :code") +
+                             (detailed ? " AND PR_COD_I = :detail" : "") +
+                             " ORDER BY PR_SEQ DESC");
+    query.bind(source.companyCode).bind(source.event).bind(source.code);
+    if (detailed) query.bind(source.firstCode);
+    const auto latest = query.first();
+    return latest ? builders::trimmed(latest->text("PR_RECIBO")) : std::string();
+}
+
+// The receipts of a period's block workers (FOLESOCIAL_PROTOCOL_DET), by worker.
+std::map<std::string, std::string> periodReceipts(payroll::PayrollSession& session,
+                                                  const payroll::OutboxBatch& source) {
+    std::map<std::string, std::string> receipts;
+    for (const payroll::Record& row :
+         payroll::Query(session,
+                        "SELECT PD_FUN, PD_RECIBO FROM FOLESOCIAL_PROTOCOL_DET WHERE PD_EMP = "
+                        ":company AND PD_REG = :event AND PD_COD = :code")
+             .bind(source.companyCode)
+             .bind(source.event)
+             .bind(source.code)
+             .records()) {
+        receipts.emplace(builders::trimmed(row.text("PD_FUN")), row.text("PD_RECIBO"));
     }
-    return true;
+    return receipts;
 }
 
 // The service's log lines go to memoLog while a run lasts, and on to whoever listened before.
@@ -66,6 +93,20 @@ std::string runError(payroll::PayrollSession& session, const std::exception& err
 
 }  // namespace
 
+std::string RunOutcome::summary() const {
+    std::string line = std::to_string(batchesSent) + " lote(s) enviado(s)";
+    const auto add = [&](std::size_t count, const std::string& what) {
+        if (count > 0) line += ", " + std::to_string(count) + " " + what;
+    };
+    add(batchesRefused, "recusado(s) pelo eSocial");
+    add(unanswered, "sem resposta completa (ficam na fila de saída)");
+    add(notBuilt, "registro(s) não montado(s)");
+    add(passedOver, "registro(s) ainda em lote aberto ou com outra sessão");
+    add(receiptedMeanwhile, "registro(s) que já tinham recibo");
+    add(recoveryProblems, "lote(s) anteriores que a recuperação não acertou");
+    return line + ".";
+}
+
 void MessageArea::clear() {
     MemoResp.clear();
     MemoDados.clear();
@@ -102,22 +143,24 @@ RunOutcome SendRun::runRecords(PendingList& records, const SendBar& bar) {
         context_.recordText = row[RecordGrid::Text];
         const std::string what = "Registro " + row[RecordGrid::Key];
         try {
-            if (post && stillOpen(*post, recordSource(records, row), what)) continue;
+            const payroll::OutboxBatch source = recordSource(records, row);
+            if (post && settledMeanwhile(row, source, what, outcome)) continue;
             ContainerClearing clearing(component_.Eventos());
-            if (!buildEvents(what)) continue;
+            if (!buildEvents(what, outcome)) continue;
             if (settings_.mode == RunMode::Generate) {
                 component_.Eventos().PrepareAll();
                 component_.Eventos().SaveAll();
                 memos.MemoResp += "XML Gerado com Sucesso!\n";
                 continue;
             }
-            const payroll::OutboxBatch batch = sendBatch(*post, recordSource(records, row));
+            const auto batch = sendBatch(*post, source, what, outcome);
+            if (!batch) continue;
             std::this_thread::sleep_for(settings_.waitAfterSend);
             const bool taken = ShowSendReturn(row);
             ++outcome.batchesSent;
             if (!taken) ++outcome.batchesRefused;
             component_.Eventos().Clear();
-            post->settle(batch);
+            post->settle(*batch);
         } catch (const std::exception& error) {
             fail(outcome, runError(session_, error));
             return outcome;
@@ -127,7 +170,7 @@ RunOutcome SendRun::runRecords(PendingList& records, const SendBar& bar) {
     return outcome;
 }
 
-RunOutcome SendRun::runBlocks(const PendingList& records, BlockPlan& plan, const SendBar& bar) {
+RunOutcome SendRun::runBlocks(PendingList& records, BlockPlan& plan, const SendBar& bar) {
     if (bar.chosen == SendBar::OnlyWorker && builders::trimmed(bar.unico).empty()) {
         RunOutcome refused;
         fail(refused, "Indique o Funcionário a enviar.");
@@ -145,23 +188,28 @@ RunOutcome SendRun::runBlocks(const PendingList& records, BlockPlan& plan, const
         BlockGrid::Row& shown = plan.grid.rows.at(index);
         plan.grid.selected = index;
         if (progress) progress(index + 1, plan.blocks.size());
-        // Like a record with its receipt; a worker sent again on purpose still goes.
-        if (bar.chosen != SendBar::OnlyWorker &&
-            everyWorkerReceipted(records, plan.blocks[index])) {
-            memos.memoLog.push_back("Bloco " + std::to_string(number) +
-                                    " não enviado: todos os seus trabalhadores já têm recibo.");
-            continue;
-        }
-        context_.block = {number, {}, bar.chosen == SendBar::OnlyWorker ? bar.unico : ""};
-        for (std::size_t row = plan.blocks[index].first; row <= plan.blocks[index].last; ++row) {
-            context_.block.rows.emplace_back(records.row(row)[RecordGrid::Key],
-                                             records.row(row)[RecordGrid::Text]);
-        }
         const std::string what = "Bloco " + std::to_string(number);
+        const payroll::OutboxBatch source = blockSource(records, shown, number);
+        context_.block = {number, {}, bar.chosen == SendBar::OnlyWorker ? bar.unico : ""};
         try {
-            if (post && stillOpen(*post, blockSource(records, shown, number), what)) continue;
+            if (!post || bar.chosen == SendBar::OnlyWorker) {
+                // A worker sent again on purpose goes, receipt or not.
+                for (std::size_t row = plan.blocks[index].first; row <= plan.blocks[index].last;
+                     ++row) {
+                    context_.block.rows.emplace_back(records.row(row)[RecordGrid::Key],
+                                                     records.row(row)[RecordGrid::Text]);
+                }
+            } else {
+                context_.block.rows =
+                    rowsToSend(records, plan.blocks[index], source.code, outcome);
+            }
+            if (context_.block.rows.empty()) {
+                memos.memoLog.push_back(what + " não enviado: todos os seus trabalhadores já têm "
+                                               "recibo ou estão num lote aberto.");
+                continue;
+            }
             ContainerClearing clearing(component_.Eventos());
-            if (!buildEvents(what)) continue;
+            if (!buildEvents(what, outcome)) continue;
             if (settings_.mode == RunMode::Generate) {
                 try {
                     component_.Eventos().PrepareAll();
@@ -175,13 +223,13 @@ RunOutcome SendRun::runBlocks(const PendingList& records, BlockPlan& plan, const
                 shown[BlockGrid::Status] = "Ok";
                 continue;
             }
-            const payroll::OutboxBatch batch =
-                sendBatch(*post, blockSource(records, shown, number));
+            const auto batch = sendBatch(*post, source, what, outcome);
+            if (!batch) continue;
             const bool taken = ShowSendReturn(shown, shown[BlockGrid::FirstKey]);
             ++outcome.batchesSent;
             if (!taken) ++outcome.batchesRefused;
             component_.Eventos().Clear();
-            post->settle(batch);
+            post->settle(*batch);
         } catch (const std::exception& error) {
             fail(outcome, runError(session_, error));
             return outcome;
@@ -191,8 +239,9 @@ RunOutcome SendRun::runBlocks(const PendingList& records, BlockPlan& plan, const
     return outcome;
 }
 
-bool SendRun::buildEvents(const std::string& what) {
-    builders::MontarEventos(builder_, context_, session_, component_.Eventos(), prompt_);
+bool SendRun::buildEvents(const std::string& what, RunOutcome& outcome) {
+    outcome.notBuilt +=
+        builders::MontarEventos(builder_, context_, session_, component_.Eventos(), prompt_);
     // What a builder had to change to fit the layout is told before the event goes.
     for (const esocial::TeSocialEvento* event : component_.Eventos().events()) {
         if (!event->TextoAlertas.empty()) {
@@ -202,6 +251,7 @@ bool SendRun::buildEvents(const std::string& what) {
     if (component_.Eventos().Count() > 0) return true;
     // An empty batch would be refused, or worse, logged as if the record had gone.
     memos.memoLog.push_back(what + " não enviado: nenhum evento foi montado para ele.");
+    if (outcome.notBuilt == 0) outcome.notBuilt = 1;
     return false;
 }
 
@@ -216,7 +266,7 @@ bool SendRun::recover(RunOutcome& outcome, std::optional<OutboxPost>& post) {
         memos.memoLog.insert(memos.memoLog.end(), report.lines.begin(), report.lines.end());
         outcome.batchesSent += report.reposted;
         outcome.batchesRecovered = report.logged + report.receipted;
-        received_ = report.received;
+        outcome.recoveryProblems = report.problems();
         post.emplace(component_, session_, faultPoint);
     } catch (const std::exception& error) {
         fail(outcome, runError(session_, error));
@@ -225,29 +275,91 @@ bool SendRun::recover(RunOutcome& outcome, std::optional<OutboxPost>& post) {
     return true;
 }
 
-bool SendRun::stillOpen(OutboxPost& post, const payroll::OutboxBatch& source,
-                        const std::string& what) {
-    const bool received =
-        std::any_of(received_.begin(), received_.end(), [&](const payroll::OutboxBatch& batch) {
-            return batch.event == source.event && batch.code == source.code &&
-                   batch.firstCode == source.firstCode && batch.lastCode == source.lastCode;
-        });
-    if (received) {
-        memos.memoLog.push_back(what + " não montado de novo: o seu recibo acaba de ser gravado.");
+bool SendRun::settledMeanwhile(RecordGrid::Row& row, const payroll::OutboxBatch& source,
+                               const std::string& what, RunOutcome& outcome) {
+    payroll::Outbox outbox(session_);
+    if (const auto open = outbox.claimOf(payroll::sourceKey(
+            source.companyCode, source.event, source.code, source.firstCode, ""))) {
+        memos.memoLog.push_back(what + " não montado de novo: o lote " + std::to_string(*open) +
+                                " ainda aguarda o resultado do eSocial.");
+        ++outcome.passedOver;
         return true;
     }
-    const auto open = post.openBatchOf(source);
-    if (!open) return false;
-    memos.memoLog.push_back(what + " não montado de novo: o lote " + std::to_string(open->number) +
-                            " (" + open->state + ") ainda aguarda o resultado do eSocial.");
+    ReceiptInputs inputs;
+    inputs.companyCode = context_.companyCode;
+    inputs.consolidationFlag = context_.consolidationFlag;
+    const std::string receipt = latestLoggedReceipt(session_, source);
+    const bool receipted = receiptMarking(source.event) != nullptr
+                               ? sourceRowMarked(session_, source.event, source.code,
+                                                 source.firstCode, inputs)
+                               : !receipt.empty();
+    if (!receipted) return false;
+    row[RecordGrid::Receipt] = receipt.empty() ? "(recebido)" : receipt;
+    memos.memoLog.push_back(what + " não montado de novo: o seu recibo já foi gravado.");
+    ++outcome.receiptedMeanwhile;
     return true;
 }
 
-payroll::OutboxBatch SendRun::sendBatch(OutboxPost& post, payroll::OutboxBatch source) {
+std::vector<std::pair<std::string, std::string>> SendRun::rowsToSend(PendingList& records,
+                                                                     const BlockRange& block,
+                                                                     const std::string& periodCode,
+                                                                     RunOutcome& outcome) {
+    payroll::OutboxBatch period;
+    period.companyCode = context_.companyCode;
+    period.event = records.protocolEvent();
+    period.code = periodCode;
+    const auto receipts = periodReceipts(session_, period);
+    payroll::Outbox outbox(session_);
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (std::size_t index = block.first; index <= block.last; ++index) {
+        RecordGrid::Row& row = records.row(index);
+        const std::string worker = builders::trimmed(row[RecordGrid::Key]);
+        if (const auto receipt = receipts.find(worker); receipt != receipts.end()) {
+            if (row[RecordGrid::Receipt].empty()) {
+                row[RecordGrid::Receipt] = receipt->second;
+                ++outcome.receiptedMeanwhile;
+            }
+            continue;
+        }
+        if (const auto open = outbox.claimOf(
+                payroll::sourceKey(period.companyCode, period.event, period.code, "", worker))) {
+            memos.memoLog.push_back("Registro " + worker + " não montado de novo: o lote " +
+                                    std::to_string(*open) +
+                                    " ainda aguarda o resultado do eSocial.");
+            ++outcome.passedOver;
+            continue;
+        }
+        rows.emplace_back(row[RecordGrid::Key], row[RecordGrid::Text]);
+    }
+    return rows;
+}
+
+std::optional<payroll::OutboxBatch> SendRun::sendBatch(OutboxPost& post,
+                                                       payroll::OutboxBatch source,
+                                                       const std::string& what,
+                                                       RunOutcome& outcome) {
     component_.PrepareEvents();
     source.group = settings_.sendGroup;
-    payroll::OutboxBatch batch = post.postContainer(std::move(source));
+    payroll::OutboxBatch batch;
+    try {
+        batch = post.postContainer(std::move(source));
+    } catch (const payroll::SourceClaimed& claimed) {
+        memos.memoLog.push_back(what + " não enviado: " + claimed.what() +
+                                " (outra sessão o enviou agora).");
+        ++outcome.passedOver;
+        return std::nullopt;
+    }
     memos.MemoResp = component_.WebServices().EnvioLote.TextoRetorno;
+    if (batch.state == payroll::outbox_state::toSend) {
+        const std::string missing =
+            missingInSendAnswer(component_.WebServices().EnvioLote.RetEnvioLote());
+        memos.memoLog.push_back(what + ": o lote " + std::to_string(batch.number) +
+                                " ficou sem resposta do eSocial" +
+                                (missing.empty() ? "" : " (" + missing + ")") +
+                                "; a recuperação o envia de novo, sem montar outro.");
+        ++outcome.unanswered;
+        return std::nullopt;
+    }
     return batch;
 }
 
@@ -263,13 +375,12 @@ payroll::OutboxBatch SendRun::recordSource(const PendingList& records,
 
 payroll::OutboxBatch SendRun::blockSource(const PendingList& records, const BlockGrid::Row& row,
                                           int block) const {
-    const std::string& competence = context_.period.competence;  // "MM/YYYY"
+    const bool annual = context_.period.kind == "Anual (13º)";
     payroll::OutboxBatch source;
     source.companyCode = context_.companyCode;
     source.event = records.protocolEvent();
-    source.code =
-        builders::characterRange(competence, 4, 4) + builders::characterRange(competence, 1, 2);
-    source.logStatus = context_.period.kind == "Anual (13º)" ? "A" : "M";
+    source.code = periodLogCode(context_.period.competence, annual);
+    source.logStatus = annual ? "A" : "M";
     source.block = block;
     source.firstCode = row[BlockGrid::FirstKey];
     source.lastCode = row[BlockGrid::LastKey];
@@ -359,8 +470,9 @@ void SendRun::finish(RunOutcome& outcome) {
     if (refreshCompanyAndCounters) refreshCompanyAndCounters();
     const bool generated = settings_.mode == RunMode::Generate;
     memos.shownTab = generated ? "Resposta" : "Log";
-    prompt_.message(generated ? "XML Gerado com Sucesso!" : "Fim da transmissão");
     outcome.finished = true;
+    if (!generated) memos.memoLog.push_back(outcome.summary());
+    prompt_.message(generated ? "XML Gerado com Sucesso!" : "Fim da transmissão");
 }
 
 void SendRun::fail(RunOutcome& outcome, const std::string& message) {

@@ -13,6 +13,7 @@
 #include "esocial/esocial_component.h"
 #include "payroll/outbox.h"
 #include "payroll/payroll_session.h"
+#include "screens/receipts.h"
 #include "screens/batch_outbox.h"
 #include "screens/block_plan.h"
 #include "screens/event_choice.h"
@@ -45,8 +46,19 @@ struct RunOutcome {
     std::size_t batchesSent = 0;
     std::size_t batchesRefused = 0;  // answered with a code other than 201 and 202
     std::size_t batchesRecovered = 0;  // batches of earlier runs settled before this one
+    std::size_t notBuilt = 0;      // records (or block workers) no event could be built for
+    std::size_t passedOver = 0;    // still open in the outbox, or being sent by another session
+    std::size_t unanswered = 0;    // posted without a complete answer: left in the outbox
+    std::size_t receiptedMeanwhile = 0;  // got their receipt after the list was read
+    std::size_t recoveryProblems = 0;    // batches of earlier runs recovery could not settle
 
-    bool succeeded() const { return finished && batchesRefused == 0; }
+    // Everything the run was asked to do was done.
+    bool succeeded() const {
+        return finished && batchesRefused == 0 && notBuilt == 0 && passedOver == 0 &&
+               unanswered == 0 && recoveryProblems == 0;
+    }
+    // One line for the clerk: what went, and what did not.
+    std::string summary() const;
 };
 
 // The generate-and-send run of the working screen (enviar_agora): every pending record, or
@@ -63,10 +75,12 @@ class SendRun {
             builders::BuildContext context, RunSettings settings);
 
     // The records of the list from the start the send bar chose, each in a batch of its own;
-    // rows without a key or with a receipt are passed over.
+    // rows without a key or with a receipt are passed over, and so is a record that got its
+    // receipt or went into an open batch after the list was read (its receipt is then shown).
     RunOutcome runRecords(PendingList& records, const SendBar& bar);
-    // The blocks of the plan from the start the send bar chose (S-1200, S-1210).
-    RunOutcome runBlocks(const PendingList& records, BlockPlan& plan, const SendBar& bar);
+    // The blocks of the plan from the start the send bar chose (S-1200, S-1210); of each block
+    // only the workers without a receipt of the period and not in an open batch are built.
+    RunOutcome runBlocks(PendingList& records, BlockPlan& plan, const SendBar& bar);
 
     MessageArea memos;
     // RefreshCompanyAndCounters of the main screen, at the end of a run.
@@ -82,11 +96,21 @@ class SendRun {
   private:
     // Recovery of the outbox before a sending run; false when the database failed it.
     bool recover(RunOutcome& outcome, std::optional<OutboxPost>& post);
-    // Whether the source's batch is still open in the outbox; then it is told why it is passed
-    // over.
-    bool stillOpen(OutboxPost& post, const payroll::OutboxBatch& source, const std::string& what);
-    bool buildEvents(const std::string& what);
-    payroll::OutboxBatch sendBatch(OutboxPost& post, payroll::OutboxBatch source);
+    // Whether the record must not be built now: it got its receipt, or an open batch is sending
+    // it, since the list was read. The row then shows the receipt, and the log says why.
+    bool settledMeanwhile(RecordGrid::Row& row, const payroll::OutboxBatch& source,
+                          const std::string& what, RunOutcome& outcome);
+    // The block's rows that are still to go: without a receipt of the period (shown in the
+    // grid when it came meanwhile) and not in an open batch.
+    std::vector<std::pair<std::string, std::string>> rowsToSend(PendingList& records,
+                                                                const BlockRange& block,
+                                                                const std::string& periodCode,
+                                                                RunOutcome& outcome);
+    bool buildEvents(const std::string& what, RunOutcome& outcome);
+    // Posts the built events through the outbox; none when another session claimed the record
+    // first or no complete answer came (told in the log, counted in the outcome).
+    std::optional<payroll::OutboxBatch> sendBatch(OutboxPost& post, payroll::OutboxBatch source,
+                                                  const std::string& what, RunOutcome& outcome);
     payroll::OutboxBatch recordSource(const PendingList& records, const RecordGrid::Row& row) const;
     payroll::OutboxBatch blockSource(const PendingList& records, const BlockGrid::Row& row,
                                      int block) const;
@@ -103,8 +127,6 @@ class SendRun {
     const builders::DispatchRow& builder_;
     builders::BuildContext context_;
     RunSettings settings_;
-    // What the recovery before this run received: sources the list may still show as pending.
-    std::vector<payroll::OutboxBatch> received_;
 };
 
 }  // namespace screens

@@ -59,8 +59,14 @@ class SentBatches : public RecordGrid {
 // std::invalid_argument for an event the filter does not offer.
 SentBatches ListSentBatches(payroll::PayrollSession& session, const SentBatchFilter& filter);
 
+// The company's log rows of the event with that protocol (one, or one per worker of an S-2240
+// batch), found by their protocol.
+SentBatches ListProtocolBatches(payroll::PayrollSession& session, const std::string& companyCode,
+                                const std::string& event, const std::string& protocol);
+
 // "Excluir Protocolo": deletes, in one transaction, every log row of the event and the
-// selected row's protocol (an S-2240 batch logs one row per worker). A row logged without a
+// selected row's protocol (an S-2240 batch logs one row per worker), and closes the protocol's
+// batch in the outbox, so that its records may be sent again. A row logged without a
 // protocol (a batch the service did not take) is deleted alone. Does nothing when the row may
 // not be deleted; then lists again.
 SentBatches deleteSelectedBatch(payroll::PayrollSession& session, const SentBatches& batches,

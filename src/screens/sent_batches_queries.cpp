@@ -2,6 +2,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "payroll/outbox.h"
 #include "payroll/records.h"
 #include "screens/sent_batches.h"
 
@@ -44,6 +45,22 @@ std::map<std::string, std::string> workerNames(payroll::PayrollSession& session,
     return names;
 }
 
+constexpr const char* loggedColumns =
+    "SELECT PR_COD, PR_DAT, PR_HOR, PR_SEQ, PR_PROTOCOL, PR_RECIBO, PR_STATUS, PR_BLOCO, "
+    "PR_COD_I, PR_COD_F FROM FOLESOCIAL_PROTOCOL WHERE ";
+
+void addLogged(SentBatches& batches, payroll::Query query,
+               const std::map<std::string, std::string>& names) {
+    for (const payroll::Record& logged : query.records()) {
+        const auto name = names.find(logged.text("PR_COD"));
+        batches.add({logged.text("PR_COD"), name == names.end() ? "" : name->second,
+                     logged.text("PR_PROTOCOL"), logged.text("PR_DAT"), logged.text("PR_HOR"),
+                     logged.text("PR_RECIBO"), logged.text("PR_STATUS"), logged.text("PR_BLOCO"),
+                     logged.text("PR_COD_I"), logged.text("PR_COD_F"), logged.text("PR_SEQ")});
+    }
+    batches.select(0);
+}
+
 }  // namespace
 
 SentBatches ListSentBatches(payroll::PayrollSession& session, const SentBatchFilter& filter) {
@@ -53,21 +70,23 @@ SentBatches ListSentBatches(payroll::PayrollSession& session, const SentBatchFil
     SentBatches batches(filter.event);
     const auto names = filter.event == "S-2200" ? workerNames(session, filter)
                                                 : std::map<std::string, std::string>{};
-    for (const payroll::Record& logged :
-         filtered(session,
-                  std::string("SELECT PR_COD, PR_DAT, PR_HOR, PR_SEQ, PR_PROTOCOL, PR_RECIBO, "
-                              "PR_STATUS, PR_BLOCO, PR_COD_I, PR_COD_F "
-                              "FROM FOLESOCIAL_PROTOCOL WHERE ") +
-                      filterCondition + " ORDER BY PR_EMP, PR_REG, PR_COD, PR_DAT, PR_HOR, PR_SEQ",
-                  filter)
-             .records()) {
-        const auto name = names.find(logged.text("PR_COD"));
-        batches.add({logged.text("PR_COD"), name == names.end() ? "" : name->second,
-                     logged.text("PR_PROTOCOL"), logged.text("PR_DAT"), logged.text("PR_HOR"),
-                     logged.text("PR_RECIBO"), logged.text("PR_STATUS"), logged.text("PR_BLOCO"),
-                     logged.text("PR_COD_I"), logged.text("PR_COD_F"), logged.text("PR_SEQ")});
-    }
-    batches.select(0);
+    addLogged(batches,
+              filtered(session,
+                       std::string(loggedColumns) + filterCondition +
+                           " ORDER BY PR_EMP, PR_REG, PR_COD, PR_DAT, PR_HOR, PR_SEQ",
+                       filter),
+              names);
+    return batches;
+}
+
+SentBatches ListProtocolBatches(payroll::PayrollSession& session, const std::string& companyCode,
+                                const std::string& event, const std::string& protocol) {
+    SentBatches batches(event);
+    payroll::Query query(session, std::string(loggedColumns) +
+                                      "PR_EMP = :company AND PR_REG = :event AND PR_PROTOCOL = "
+                                      ":protocol ORDER BY PR_COD, PR_SEQ");
+    query.bind(companyCode).bind(event).bind(protocol);
+    addLogged(batches, std::move(query), {});
     return batches;
 }
 
@@ -76,8 +95,11 @@ SentBatches deleteSelectedBatch(payroll::PayrollSession& session, const SentBatc
     if (batches.canDeleteSelected()) {
         const SentBatches::Row& selected = batches.row(batches.selectedRow());
         const std::string& protocol = selected[SentBatches::Protocol];
+        payroll::Outbox outbox(session);
         session.runWrite([&](soci::session&) {
             if (!protocol.empty()) {
+                // Its batch leaves the outbox with it: the record may be sent again.
+                outbox.deleteInTransaction(protocol);
                 payroll::Query(session,
                                "DELETE FROM FOLESOCIAL_PROTOCOL WHERE PR_EMP = :company AND "
                                "PR_REG = :event AND PR_PROTOCOL = :protocol")

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSignalSpy>
 
@@ -47,6 +48,38 @@ TEST(QtUserPromptTest, AJobsQuestionsOpenAsDialogsOnTheWindowsThreadAndBringTheA
     EXPECT_EQ(answer, "1.2.202412.0000000000000000001");
     EXPECT_EQ(cancelled, std::nullopt);
     EXPECT_EQ(told, "Consulta concluída.");
+}
+
+// A SOAP fault or an occurrence may carry markup; the clerk reads it as the service wrote it.
+TEST(QtUserPromptTest, TextsAreShownAsPlainTextNeverAsRichText) {
+    QWidget window;
+    window.show();
+    app::QtUserPrompt prompt(&window);
+
+    const QString marked = "<b>x</b>";
+    QString told;
+    Qt::TextFormat toldFormat = Qt::RichText;
+    app_test::answerNextDialog<QMessageBox>([&](QMessageBox& box) {
+        told = box.text();
+        toldFormat = box.textFormat();
+        box.accept();
+    });
+    prompt.message(marked.toStdString());
+    EXPECT_EQ(told, marked);
+    EXPECT_EQ(toldFormat, Qt::PlainText);
+
+    QStringList plainLabels;
+    QStringList otherLabels;
+    app_test::answerNextDialog<QInputDialog>([&](QInputDialog& dialog) {
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+            (label->textFormat() == Qt::PlainText ? plainLabels : otherLabels)
+                .append(label->text());
+        }
+        dialog.reject();
+    });
+    EXPECT_EQ(prompt.input("WebServices", marked.toStdString()), std::nullopt);
+    EXPECT_EQ(plainLabels, QStringList{marked});
+    EXPECT_TRUE(otherLabels.isEmpty()) << otherLabels.join(", ").toStdString();
 }
 
 }  // namespace

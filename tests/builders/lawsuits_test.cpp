@@ -380,6 +380,45 @@ TEST_P(LawsuitsTest, PendingLawsuitOfTheCompanyFoundByItsNumberInCourt) {
     }
 }
 
+// A lawsuit of two claimants has a row for each; the pending lists give the claimant's worker
+// code as the record's text, and the events are that claimant's.
+TEST_P(LawsuitsTest, ALawsuitOfSeveralClaimantsBuildsTheClaimantOfTheRecordsText) {
+    BuilderFixture fixture(GetParam());
+    const std::string otherClaimant = "000200";
+    fixture.insert("FOLMDEMI", dismissalMotive);
+    fixture.insert("FOLFUNCI", with(workerRow("001", otherClaimant), "FP_CIC", "111.444.777-35"));
+    fixture.insert("FOLFUNCI", workerRow("001", worker));
+    fixture.insert("FOLPROCE", lawsuitRow("001", lawsuitNumber, otherClaimant));
+    fixture.insert("FOLPROCE", lawsuitRow("001", lawsuitNumber, worker));
+    struct Case {
+        std::string text;
+        const char* cpfTrab;  // empty: none found
+    };
+    const std::vector<Case> cases{
+        {worker, "52998224725"},
+        {otherClaimant, "11144477735"},
+        // Without a text, the first claimant by code.
+        {"", "52998224725"},
+        {"000999", ""},
+    };
+    for (const auto& [event, kind] :
+         {std::pair{"S-2500", TTipoEvento::teS2500}, {"S-2501", TTipoEvento::teS2501}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(event) + " [" + c.text + "]");
+            fixture.build(event, lawsuitNumber, layoutS12, c.text);
+            if (std::string(c.cpfTrab).empty()) {
+                EXPECT_EQ(fixture.prompt.messages,
+                          std::vector<std::string>{"Nenhuma Processo encontrado."});
+                EXPECT_EQ(countOf(fixture, kind), 0u);
+                continue;
+            }
+            ASSERT_TRUE(fixture.prompt.messages.empty()) << fixture.prompt.messages.front();
+            ASSERT_EQ(countOf(fixture, kind), 1u);
+            EXPECT_EQ(valueText(builtBody(fixture, kind).value("ideTrab/cpfTrab")), c.cpfTrab);
+        }
+    }
+}
+
 TEST_P(LawsuitsTest, ValuesThatCannotBeSentRefuseTheLawsuitNamingRecordAndField) {
     BuilderFixture fixture(GetParam());
     fixture.insert("FOLMDEMI", dismissalMotive);

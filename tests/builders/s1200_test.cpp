@@ -463,6 +463,71 @@ TEST_P(S1200Test, AFactorWithMoreThanTwoPlacesIsSentCutWithAnAlert) {
               (std::vector<std::string>{"0004 - 33.33 100.00", "0001 - 50.00 10.00"}));
 }
 
+// One code in two companies, each with its own person and CPF: the event of a payroll row
+// carries the CPF of the row's company, for every kind of row, whether or not the companies are
+// consolidated.
+TEST_P(S1200Test, AWorkerCodeSharedByTwoCompaniesSendsTheCpfOfThePayrollRowsCompany) {
+    const std::vector<std::pair<std::string, std::string>> people{{"001", "529.982.247-25"},
+                                                                  {"002", "111.444.777-35"}};
+    struct Case {
+        const char* payrollCompany;
+        const char* currentCompany;
+        const char* consolidation;
+        const char* cpfTrab;
+    };
+    const std::vector<Case> cases{{"001", "001", "N", "52998224725"},
+                                  {"002", "002", "N", "11144477735"},
+                                  {"002", "001", "S", "11144477735"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("folha da empresa ") + c.payrollCompany + ", empresa " +
+                     c.currentCompany + ", consolidação " + c.consolidation);
+        BuilderFixture fixture(GetParam());
+        insertPayrollTables(fixture);
+        fixture.insert("CTBEMPR2", {{"E_CO", "002"}, {"E_NO", "OUTRA"}, {"E_ATIVA2", "S"}});
+        fixture.insert("FOLPARAM", {{"P_EMP", "002"}, {"P_AVU11", "0110"}, {"P_AVU12", "0120"}});
+        for (const auto& [company, cpf] : people) {
+            for (const char* code : {"000001", "000003", "000004"}) {
+                fixture.insert("FOLFUNCI", {{"FP_EMP", company},
+                                            {"FP_COD", code},
+                                            {"FP_NOM", "PESSOA " + company},
+                                            {"FP_CIC", cpf},
+                                            {"FP_CAT", "101"},
+                                            {"FP_FUN", "010"}});
+            }
+        }
+        const std::string company = c.payrollCompany;
+        fixture.insert("FOLMOVIM", {{"F_EMP", company},
+                                    {"F_ANO", "2023"},
+                                    {"F_MES", "11"},
+                                    {"F_COD", "000001"},
+                                    {"F_CV1", "0002"},
+                                    {"F_VA1", "100"},
+                                    {"F_TPR", "100"}});
+        fixture.insert("FOLPROLA", {{"P_EMP", company},
+                                    {"P_ANO", "2023"},
+                                    {"P_MES", "11"},
+                                    {"P_COD", "000003"},
+                                    {"P_TPR", "5000"}});
+        fixture.insert("FOLAUTONOMO", {{"A_EMP", company},
+                                       {"A_ANO", "2023"},
+                                       {"A_MES", "11"},
+                                       {"A_COD", "000004"},
+                                       {"A_VLR", "1200"}});
+        fixture.context.companyCode = c.currentCompany;
+        fixture.context.consolidationFlag = c.consolidation;
+        buildBlock(fixture, TVersaoeSocial::veS01_02_00,
+                   {{"000001", "PESSOA"}, {"000003", "[P] PESSOA"}, {"000004", "[A] PESSOA"}});
+        EXPECT_EQ(fixture.prompt.messages, std::vector<std::string>{});
+        auto& events = fixture.component().Eventos().Periodicos.S1200;
+        ASSERT_EQ(events.Count(), 3u);
+        for (std::size_t index = 0; index < events.Count(); ++index) {
+            SCOPED_TRACE(index);
+            EXPECT_EQ(test_support::valueText(events[index].body().value("ideTrabalhador/cpfTrab")),
+                      c.cpfTrab);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, S1200Test, testing::ValuesIn(test_support::allBackends()),
                          [](const auto& info) { return test_support::backendName(info.param); });
 

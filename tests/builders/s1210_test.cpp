@@ -360,6 +360,48 @@ TEST_P(S1210Test, RunForOneWorkerBuildsOnlyThatWorker) {
     EXPECT_EQ(elementText(documents[0], "cpfBenef"), test_support::representativeWorker(1).cpf);
 }
 
+// One code in two companies, each with its own worker and CPF: the payment of a payroll row
+// carries the CPF of the row's company, whether or not the companies are consolidated.
+TEST_P(S1210Test, AWorkerCodeSharedByTwoCompaniesSendsTheCpfOfThePayrollRowsCompany) {
+    struct Case {
+        const char* payrollCompany;
+        const char* currentCompany;
+        const char* consolidation;
+        int person;  // of the payroll row's company: 0 for "001", 1 for "002"
+    };
+    const std::vector<Case> cases{
+        {"001", "001", "N", 0}, {"002", "002", "N", 1}, {"002", "001", "S", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("folha da empresa ") + c.payrollCompany + ", empresa " +
+                     c.currentCompany + ", consolidação " + c.consolidation);
+        BuilderFixture fixture(GetParam());
+        insertCompany(fixture);
+        fixture.insert("CTBEMPR2", {{"E_CO", "002"}, {"E_ATIVA2", "S"}});
+        for (const auto& [company, person] : {std::pair{"001", 0}, {"002", 1}}) {
+            fixture.insert("FOLFUNCI", {{"FP_EMP", company},
+                                        {"FP_COD", workerCode(0)},
+                                        {"FP_NOM", "TRABALHADOR"},
+                                        {"FP_CIC", test_support::representativeWorker(person).cpf},
+                                        {"FP_FUN", "010"},
+                                        {"FP_CAT", "101"}});
+        }
+        fixture.insert("FOLMOVIM", {{"F_EMP", c.payrollCompany},
+                                    {"F_ANO", "2023"},
+                                    {"F_MES", "05"},
+                                    {"F_COD", workerCode(0)},
+                                    {"F_CV1", "001"},
+                                    {"F_VA1", "1000.00"}});
+        fixture.context.companyCode = c.currentCompany;
+        fixture.context.consolidationFlag = c.consolidation;
+        setPeriod(fixture, "Mensal");
+        setBlock(fixture, 1);
+        const auto documents = validDocuments(fixture, TVersaoeSocial::veS01_02_00);
+        ASSERT_EQ(documents.size(), 1u);
+        EXPECT_EQ(elementText(documents[0], "cpfBenef"),
+                  test_support::representativeWorker(c.person).cpf);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, S1210Test, testing::ValuesIn(test_support::allBackends()),
                          [](const auto& info) { return test_support::backendName(info.param); });
 

@@ -214,9 +214,13 @@ TEST_P(S2200Test, ConsolidationFindsTheWorkerOfAnotherCompany) {
     insertWorkerSurroundings(fixture);
     insertWorker(fixture, {{"FP_EMP", "002"}});
     insertDependant(fixture, 1, {{"D_EMP", "002"}});
+    // The same code in company "001" is another worker's: its dependant is not this one's.
+    insertDependant(fixture, 2, {{"D_NOM", "OUTRO DEPENDENTE"}, {"D_CPF", "111.444.777-35"}});
     fixture.context.consolidationFlag = "S";
     const std::string document = validDocument(fixture, "S-2200", currentVersion);
     EXPECT_EQ(elementText(document, "nmDep"), "LUCAS DE SOUZA");
+    EXPECT_EQ(test_support::elementTexts(document, "nmDep"),
+              std::vector<std::string>{"LUCAS DE SOUZA"});
 }
 
 // Values the event cannot carry as they are stop the admission with a message naming the

@@ -192,6 +192,63 @@ TEST_P(S2230Test, OnlyAPendingVacationIsBuilt) {
     EXPECT_EQ(fixture.prompt.messages, std::vector<std::string>{"Nenhum evento localizado."});
 }
 
+// The pending list shows one of the worker's vacations as "[first a last] [year] NAME"; the
+// event is that vacation's, never another pending or sent one of the same worker.
+TEST_P(S2230Test, OfAWorkersVacationsTheOneOfTheRowsTextIsBuilt) {
+    BuilderFixture fixture(GetParam());
+    test_support::insertWorker(fixture, "000001");
+    struct Vacation {
+        const char* first;
+        const char* last;
+        const char* status;
+    };
+    for (const Vacation& vacation : std::vector<Vacation>{{"2024-12-02", "2024-12-21", "1"},
+                                                          {"2024-07-10", "2024-07-29", "0"},
+                                                          {"2024-01-08", "2024-01-27", "0"}}) {
+        fixture.insert("FOLFERIA", {{"RF_EMP", "001"},
+                                    {"RF_FUN", "000001"},
+                                    {"RF_ANO", "2023"},
+                                    {"RF_GO1", vacation.first},
+                                    {"RF_GO2", vacation.last},
+                                    {"RF_ESOCIAL_STA", vacation.status}});
+    }
+    struct Case {
+        const char* text;
+        const char* dtIniAfast;  // empty: no event
+        const char* dtTermAfast;
+    };
+    const std::vector<Case> cases{
+        {"[10/07/2024 a 29/07/2024] [2023] FULANO", "2024-07-10", "2024-07-29"},
+        {"[08/01/2024 a 27/01/2024] [2023] FULANO", "2024-01-08", "2024-01-27"},
+        // Already sent: its row is no longer listed.
+        {"[02/12/2024 a 21/12/2024] [2023] FULANO", "", ""},
+        // Without the list's text, the earliest pending vacation.
+        {"", "2024-01-08", "2024-01-27"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        fixture.build("S-2230 férias", "000001", esocial::TVersaoeSocial::veS01_02_00, c.text);
+        auto& events = fixture.component().Eventos().NaoPeriodicos.S2230;
+        if (std::string(c.dtIniAfast).empty()) {
+            EXPECT_EQ(events.Count(), 0u);
+            EXPECT_EQ(fixture.prompt.messages,
+                      std::vector<std::string>{"Nenhum evento localizado."});
+            continue;
+        }
+        EXPECT_TRUE(fixture.prompt.messages.empty());
+        ASSERT_EQ(events.Count(), 1u);
+        const esocial::ValueGroup& body = events[0].body();
+        EXPECT_EQ(test_support::valueText(body.value("infoAfastamento/iniAfastamento/dtIniAfast")),
+                  c.dtIniAfast);
+        EXPECT_EQ(test_support::valueText(body.value("infoAfastamento/fimAfastamento/dtTermAfast")),
+                  c.dtTermAfast);
+    }
+    // A first day that is no date does not fall back on another vacation.
+    EXPECT_THROW(fixture.build("S-2230 férias", "000001", esocial::TVersaoeSocial::veS01_02_00,
+                               "[32/07/2024 a 29/07/2024] [2023] FULANO"),
+                 std::invalid_argument);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, S2230Test, testing::ValuesIn(test_support::allBackends()),
                          [](const auto& info) { return test_support::backendName(info.param); });
 

@@ -259,6 +259,67 @@ TEST_P(S2299Test, ATerminationWithoutItsMotiveOrWorkerIsNotFound) {
     }
 }
 
+// The worker's terminations in two companies: one already sent, two pending in company "001" and
+// a later one pending in "002". The event and its severance items come from the latest pending
+// termination of the record's company, or of every company when they are consolidated.
+TEST_P(S2299Test, TheLatestPendingTerminationOfTheRecordsCompanyIsSentWithItsItems) {
+    struct Termination {
+        const char* company;
+        const char* date;
+        const char* status;
+        const char* value;  // of its one item, rubric "0001"
+    };
+    const std::vector<Termination> terminations{
+        {"001", "2024-04-15", "1", "100.00"},
+        {"002", "2024-06-30", "0", "700.00"},
+        {"001", "2024-02-01", "0", "200.00"},
+        {"001", "2024-03-10", "0", "300.00"},
+    };
+    struct Case {
+        const char* currentCompany;
+        const char* consolidation;
+        const char* dtDeslig;
+        const char* vrRubr;
+        int person;  // whose CPF: 0 of company "001", 1 of "002"
+    };
+    const std::vector<Case> cases{
+        {"001", "N", "2024-03-10", "300.00", 0},
+        {"002", "N", "2024-06-30", "700.00", 1},
+        {"001", "S", "2024-06-30", "700.00", 1},
+    };
+    BuilderFixture fixture(GetParam());
+    insertTerminationTables(fixture);
+    fixture.insert("FOLPARAM", {{"P_EMP", "002"}});
+    test_support::insertWorker(fixture, "000001", "", "001", 0, "001");
+    test_support::insertWorker(fixture, "000001", "", "001", 1, "002");
+    for (const Termination& termination : terminations) {
+        fixture.insert("FOLRESCI", {{"RE_EMP", termination.company},
+                                    {"RE_FUN", "000001"},
+                                    {"RE_AFA", termination.date},
+                                    {"RE_DES", "02"},
+                                    {"RE_ESOCIAL_STA", termination.status},
+                                    {"RE_PC01", "0001"},
+                                    {"RE_PV01", termination.value}});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("empresa ") + c.currentCompany + ", consolidação " +
+                     c.consolidation);
+        fixture.context.companyCode = c.currentCompany;
+        fixture.context.consolidationFlag = c.consolidation;
+        fixture.build("S-2299", "000001", esocial::TVersaoeSocial::veS01_02_00);
+        ASSERT_TRUE(fixture.prompt.messages.empty()) << fixture.prompt.messages.front();
+        const auto documents = fixture.prepare();
+        ASSERT_EQ(documents.size(), 1u);
+        EXPECT_TRUE(documents[0].valid) << documents[0].message;
+        const std::string& document = documents[0].signedDocument;
+        EXPECT_EQ(elementText(document, "dtDeslig"), c.dtDeslig);
+        EXPECT_EQ(test_support::elementTexts(document, "vrRubr"),
+                  std::vector<std::string>{c.vrRubr});
+        EXPECT_EQ(elementText(document, "cpfTrab"),
+                  test_support::representativeWorker(c.person).cpf);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, S2299Test, testing::ValuesIn(test_support::allBackends()),
                          [](const auto& info) { return test_support::backendName(info.param); });
 

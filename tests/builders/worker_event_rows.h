@@ -7,12 +7,13 @@
 
 namespace test_support {
 
-// A worker of company "001" in role "001", with the representative worker's CPF unless
-// another is given as the payroll keeps it.
+// A worker of company "001" (unless another is given) in role "001", with the representative
+// worker's CPF unless another is given as the payroll keeps it.
 inline void insertWorker(BuilderFixture& fixture, const std::string& code, std::string cpf = "",
-                         const std::string& role = "001", int person = 0) {
+                         const std::string& role = "001", int person = 0,
+                         const std::string& company = "001") {
     const RepresentativeWorker worker = representativeWorker(person);
-    fixture.insert("FOLFUNCI", {{"FP_EMP", "001"},
+    fixture.insert("FOLFUNCI", {{"FP_EMP", company},
                                 {"FP_COD", code},
                                 {"FP_NOM", worker.name},
                                 {"FP_CIC", cpf.empty() ? worker.cpf : cpf},

@@ -21,8 +21,8 @@ using test_support::Backend;
 namespace {
 
 // The rule a pending row follows, one query per record: the log rows of the company, event and
-// key — and of the record's detail where the event has one — ordered by date and time
-// ascending and sequence descending; the first one.
+// key — and of the record's detail where the event has one — ordered by date, time and
+// sequence descending; the first one, the latest send.
 std::optional<ShownProtocol> lastProtocolOfOneRecord(payroll::PayrollSession& session,
                                                      const std::string& event,
                                                      const std::string& key,
@@ -33,7 +33,7 @@ std::optional<ShownProtocol> lastProtocolOfOneRecord(payroll::PayrollSession& se
                              "FROM FOLESOCIAL_PROTOCOL "
                              "WHERE PR_EMP = :company AND PR_REG = :event AND PR_COD = :code") +
                      (byDetail ? " AND PR_COD_I = :detail" : "") +
-                     " ORDER BY PR_EMP, PR_REG, PR_COD, PR_DAT, PR_HOR, PR_SEQ DESC");
+                     " ORDER BY PR_EMP, PR_REG, PR_COD, PR_DAT DESC, PR_HOR DESC, PR_SEQ DESC");
     query.bind("001").bind(event).bind(key);
     if (byDetail) query.bind(screens::protocolDetail(event, rowText));
     const auto first = query.first();
@@ -208,6 +208,50 @@ TEST_P(LastProtocolsTest, AListReadsTheLogOnceAndShowsWhatEachRecordsQueryWouldS
             EXPECT_EQ(row[2] + " | " + row[3] + " | " + row[4],
                       expected ? described(expected) : " |  | ");
         }
+    }
+}
+
+TEST_P(LastProtocolsTest, ASendAcceptedAfterARefusedFirstTryIsTheOneShown) {
+    // The first try, refused by the service, is logged without protocol or receipt; the record
+    // is sent again later and accepted. The log keeps both, in either order of writing.
+    struct LoggedSend {
+        Send when;
+        const char* protocol;
+        const char* receipt;
+    };
+    constexpr Send firstTry{"2024-05-06", "08:15:00", "20240506 08:15:00"};
+    constexpr Send sameDayLater{"2024-05-06", "14:40:00", "20240506 14:40:00"};
+    constexpr Send nextDay{"2024-05-07", "07:05:00", "20240507 07:05:00"};
+    struct Case {
+        const char* name;
+        std::vector<LoggedSend> sends;  // in the order they are written
+        const char* shown;
+    };
+    const std::vector<Case> cases{
+        {"accepted later the same day",
+         {{firstTry, "", ""}, {sameDayLater, "1.2.202405.0000000000000000101", "1.1.101"}},
+         "1.2.202405.0000000000000000101 | 06/05/2024 14:40:00 | 1.1.101"},
+        {"accepted the next day, written first",
+         {{nextDay, "1.2.202405.0000000000000000102", "1.1.102"}, {firstTry, "", ""}},
+         "1.2.202405.0000000000000000102 | 07/05/2024 07:05:00 | 1.1.102"},
+    };
+    int record = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string key = "000" + std::to_string(++record);
+        for (const LoggedSend& send : c.sends) {
+            fixture_->insert("FOLESOCIAL_PROTOCOL", {{"PR_EMP", "001"},
+                                                     {"PR_REG", "S-2200"},
+                                                     {"PR_COD", key},
+                                                     {"PR_DAT", send.when.date},
+                                                     {"PR_HOR", send.when.time},
+                                                     {"PR_SEQ", send.when.sequence},
+                                                     {"PR_PROTOCOL", send.protocol},
+                                                     {"PR_RECIBO", send.receipt}});
+        }
+        const LastProtocols last(session(), "001", "S-2200");
+        const ShownProtocol* found = last.find(key, "ANA");
+        EXPECT_EQ(described(found ? std::optional(*found) : std::nullopt), c.shown);
     }
 }
 

@@ -254,16 +254,17 @@ TEST_P(PendingListTest, AnMp936ReductionListsTheWorkersOfTheFilterGroup) {
     EXPECT_EQ(listed().size(), 3u);
 }
 
-TEST_P(PendingListTest, ShowsTheFirstOrderedProtocolOfTheRecord) {
-    insertProtocol("S-2200", "000010", "2024-03-02", "10:00:00", "1", "P-LATER");
-    insertProtocol("S-2200", "000010", "2024-03-01", "09:00:00", "1", "P-FIRST-1");
-    insertProtocol("S-2200", "000010", "2024-03-01", "09:00:00", "2", "P-FIRST-2");
-    insertProtocol("S-1010", "000010", "2024-01-01", "09:00:00", "1", "P-OTHER-EVENT");
+TEST_P(PendingListTest, ShowsTheLatestProtocolOfTheRecord) {
+    insertProtocol("S-2200", "000010", "2024-03-01", "09:00:00", "1", "P-FIRST");
+    insertProtocol("S-2200", "000010", "2024-03-02", "10:00:00", "1", "P-LATER-1");
+    insertProtocol("S-2200", "000010", "2024-03-02", "10:00:00", "2", "P-LATER-2");
+    insertProtocol("S-2200", "000010", "2024-03-01", "11:00:00", "3", "P-EARLIER-DAY");
+    insertProtocol("S-1010", "000010", "2024-04-01", "09:00:00", "1", "P-OTHER-EVENT");
 
     const auto rows = list("S-2200").filledRows();
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0], (PendingList::Row{"000010", "ANA", "P-FIRST-2", "01/03/2024 09:00:00",
-                                         "R-P-FIRST-2", ""}));
+    EXPECT_EQ(rows[0], (PendingList::Row{"000010", "ANA", "P-LATER-2", "02/03/2024 10:00:00",
+                                         "R-P-LATER-2", ""}));
 }
 
 TEST_P(PendingListTest, LeavesAndVacationsShowOnlyTheProtocolOfTheSameLeaveOrYear) {

@@ -4,10 +4,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <soci/soci.h>
+#include <soci/sqlite3/soci-sqlite3.h>
+
+#include "payroll/outbox.h"
 #include "payroll/records.h"
 #include "screens/pending_list.h"
 #include "service_fixture.h"
@@ -114,7 +119,7 @@ const std::vector<MarkingCase>& markingCases() {
          {{"T_ESOCIAL_STA AS VALOR FROM FOLTOXICOLOGICO WHERE T_TIPO = 0", "1"},
           {"T_ESOCIAL_STA AS VALOR FROM FOLTOXICOLOGICO WHERE T_TIPO = 1", "0"}},
          1},
-        // Every leave row of the worker, whatever its date.
+        // The leave of the log row's date; the worker's return goes on its own.
         {"S-2230",
          "000010",
          "010324",
@@ -131,8 +136,8 @@ const std::vector<MarkingCase>& markingCases() {
             {"T_TIP", "R"},
             {"T_ESOCIAL_STA", "0"}}}},
          {{"T_ESOCIAL_STA AS VALOR FROM FOLTROCA WHERE T_TIP = 'A'", "1"},
-          {"T_ESOCIAL_STA AS VALOR FROM FOLTROCA WHERE T_TIP = 'R'", "1"}},
-         0},
+          {"T_ESOCIAL_STA AS VALOR FROM FOLTROCA WHERE T_TIP = 'R'", "0"}},
+         1},
         {"S-2230-Férias",
          "000010",
          "2023",
@@ -265,6 +270,44 @@ TEST_P(ReceiptsTest, EachReceiptMarksItsSourceRowAndTheRecordLeavesThePendingLis
             EXPECT_EQ(fixture->cell(flag.select), flag.expected) << flag.select;
         }
         EXPECT_EQ(listedRows(marking.event, marking.key), marking.stillListed);
+    }
+}
+
+TEST_P(ReceiptsTest, AReceiptMarksOnlyTheRowsOfTheBatchsCompany) {
+    // Every source row of the cases again, as another company's row with the same key.
+    std::vector<const MarkingCase*> shared;
+    for (const MarkingCase& marking : markingCases()) {
+        const screens::ReceiptMarking* rule = screens::receiptMarking(marking.event);
+        if (rule->companyColumn.empty()) continue;
+        for (const SourceRow& source : marking.sources) {
+            fixture->insert(source.table, source.row);
+            PayrollRow twin = source.row;
+            for (auto& [column, value] : twin) {
+                if (column == rule->companyColumn) value = "002";
+            }
+            fixture->insert(source.table, twin);
+        }
+        const std::string protocol =
+            fixture->send(TTipoEvento::teS2200, 2, {static_cast<int>(shared.size())});
+        fixture->log(
+            ServiceFixture::loggedRow(marking.event, marking.key, protocol, marking.detail));
+        shared.push_back(&marking);
+    }
+    fixture->finishProcessing();
+
+    for (const MarkingCase* marking : shared) {
+        SCOPED_TRACE(marking->event);
+        SentBatches batches = fixture->list(marking->event);
+        screens::RecordReceipts(fixture->component(), fixture->session(), batches, fixture->inputs,
+                                fixture->prompt);
+        const screens::ReceiptMarking* rule = screens::receiptMarking(marking->event);
+        const auto flagged = [&](const char* company) {
+            return fixture->cell("COUNT(*) AS VALOR FROM " + std::string(rule->table) +
+                                 " WHERE " + std::string(rule->companyColumn) + " = '" + company +
+                                 "' AND " + std::string(rule->flagColumn) + " = 1");
+        };
+        EXPECT_NE(flagged("001"), "0");
+        EXPECT_EQ(flagged("002"), "0");
     }
 }
 
@@ -445,26 +488,50 @@ class BlockReceiptsTest : public ReceiptsTest {
         }
     }
 
-    // One batch for the three paid workers of the block 000101 to 000104; the second event
-    // rectifies a receipt the service never gave, and is refused.
+    // One batch for the three paid workers of the block 000101 to 000104, kept in the outbox as
+    // the run keeps it; the second event rectifies a receipt the service never gave, and is
+    // refused.
     SentBatches loggedBlock() {
-        for (const int worker : {0, 1, 2}) {
+        const std::vector<std::string> workers{"000101", "000103", "000104"};
+        return sentBlock(workers);
+    }
+
+    // A block whose events were built, in this order, for the workers; returns the browser.
+    SentBatches sentBlock(const std::vector<std::string>& workers) {
+        for (std::size_t worker = 0; worker < workers.size(); ++worker) {
             test_support::addRepresentativeEvent(fixture->component(), TTipoEvento::teS1200,
-                                                 worker);
+                                                 static_cast<int>(worker))
+                .Origem = workers[worker];
+            builtFor[workers[worker]] =
+                fixture->component().Eventos().Periodicos.S1200[worker].Id;
         }
         auto& refused = fixture->component().Eventos().Periodicos.S1200[1];
         refused.ideEvento.indRetif = esocial::TpIndRetif::ireRetificacao;
         refused.ideEvento.nrRecibo = "1.2.0000000000000000099";
-        const std::string protocol = fixture->sendContainer(3);
-        screens::ProtocolRow row = ServiceFixture::loggedRow("S-1200", "202403", protocol);
-        row.status = "M";
-        row.block = 1;
-        row.firstCode = "000101";
-        row.lastCode = "000104";
-        fixture->log(row);
+        payroll::OutboxBatch source;
+        source.companyCode = "001";
+        source.event = "S-1200";
+        source.code = "202403";
+        source.logStatus = "M";
+        source.block = 1;
+        source.firstCode = "000101";
+        source.lastCode = "000104";
+        source.group = 3;
+        fixture->sendKept(source);
         fixture->finishProcessing();
         return fixture->list("S-1200");
     }
+
+    // The Id of the event the service received under the receipt, from its own records.
+    std::string receivedId(const std::string& receipt) {
+        soci::session state(soci::sqlite3, fixture->serviceState().string());
+        std::string id;
+        state << "SELECT id FROM eventos WHERE recibo = :recibo", soci::use(receipt),
+            soci::into(id);
+        return id;
+    }
+
+    std::map<std::string, std::string> builtFor;  // worker -> the Id of the event built for it
 
     std::vector<std::string> workerReceipts() {
         std::vector<std::string> rows;
@@ -569,64 +636,32 @@ TEST_P(BlockReceiptsTest, RecordingKeepsEachWorkersReceiptAndTheLastOneInTheLog)
                                                           "000104 " + events[2].recibo.nrRecibo}));
 }
 
-TEST_P(BlockReceiptsTest, TheWorkersOfABlockComeFromThePayrollOrElseFromPartnersAndSelfEmployed) {
-    fixture->insert("FOLDECIM", {{"F_EMP", "001"},
-                                 {"F_COD", "000103"},
+TEST_P(BlockReceiptsTest, EachReceiptGoesToTheWorkerItsEventWasBuiltForWhateverThePayrollSaysNow) {
+    // Built out of code order, for a partner beside two employees; between the send and the
+    // consultation the payroll of the first worker is gone and a new worker appears in range.
+    SentBatches batches = sentBlock({"000104", "000201", "000101"});
+    payroll::Query(fixture->session(), "DELETE FROM FOLMOVIM WHERE F_COD = '000101'").execute();
+    fixture->insert("FOLMOVIM", {{"F_EMP", "001"},
+                                 {"F_COD", "000102"},
                                  {"F_ANO", "2024"},
-                                 {"F_MES", "13"},
-                                 {"F_TPR", "500.00"},
+                                 {"F_MES", "03"},
+                                 {"F_TPR", "10.00"},
                                  {"F_TDE", "0"},
                                  {"F_CON", "01"}});
-    for (const char* partner : {"000201", "000202"}) {
-        fixture->insert("FOLFUNCI", {{"FP_EMP", "001"}, {"FP_COD", partner}, {"FP_NOM", "SOCIO"}});
+
+    screens::RecordReceipts(fixture->component(), fixture->session(), batches, fixture->inputs,
+                            fixture->prompt);
+
+    std::map<std::string, std::string> receiptOf;
+    for (const std::string& row : workerReceipts()) {
+        receiptOf[row.substr(0, 6)] = row.substr(7);
     }
-    // A partner whose code lies among the payroll's, unpaid in the payroll itself.
-    for (const char* partner : {"000102", "000201", "000202"}) {
-        fixture->insert("FOLPROLA",
-                        {{"P_EMP", "001"}, {"P_COD", partner}, {"P_ANO", "2024"}, {"P_MES", "03"}});
-    }
-    // A self-employed worker after the partners, and a partner also paid as self-employed.
-    fixture->insert("FOLFUNCI", {{"FP_EMP", "001"}, {"FP_COD", "000203"}, {"FP_NOM", "AUTONOMO"}});
-    for (const char* selfEmployed : {"000202", "000203"}) {
-        fixture->insert(
-            "FOLAUTONOMO",
-            {{"A_EMP", "001"}, {"A_COD", selfEmployed}, {"A_ANO", "2024"}, {"A_MES", "03"}});
-    }
-    struct Case {
-        const char* status;
-        const char* first;
-        const char* last;
-        std::string singleWorker;
-        std::vector<std::string> workers;
-        const char* text = "";  // the block's description in the browser, " 2) first a last"
-    };
-    const std::vector<Case> cases{
-        {"M", "000101", "000104", "", {"000101", "000103", "000104"}},
-        {"0", "000103", "000105", "", {"000103", "000104", "000105"}},
-        {"M", "000101", "000104", "000103", {"000103"}},
-        {"A", "000101", "000105", "", {"000103"}},
-        {"M", "000201", "000203", "", {"000201", "000202", "000203"}},
-        // The payroll fills one block: a second one holds the partners and the self-employed,
-        // whatever payroll workers share its code range.
-        {"M",
-         "000102",
-         "000203",
-         "",
-         {"000102", "000201", "000202", "000203"},
-         " 2) 000102 a 000203"},
-        {"M", "000101", "000104", "", {"000101", "000103", "000104"}, " 1) 000101 a 000104"},
-    };
-    for (const Case& block : cases) {
-        SCOPED_TRACE(std::string(block.status) + " " + block.first + " " + block.singleWorker);
-        SentBatches::Row row(SentBatches::cellCount);
-        row[SentBatches::Key] = "202403";
-        row[SentBatches::Mark] = block.status;
-        row[SentBatches::Text] = block.text;
-        row[SentBatches::FirstCode] = block.first;
-        row[SentBatches::LastCode] = block.last;
-        EXPECT_EQ(
-            screens::blockWorkers(fixture->session(), row, fixture->inputs, block.singleWorker),
-            block.workers);
+    // The partner's event was refused: no receipt goes to anyone in its place.
+    ASSERT_EQ(receiptOf.size(), 2U);
+    for (const char* worker : {"000104", "000101"}) {
+        SCOPED_TRACE(worker);
+        ASSERT_TRUE(receiptOf.count(worker));
+        EXPECT_EQ(receivedId(receiptOf[worker]), builtFor[worker]);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "service_fixture.h"
 
+#include "screens/batch_outbox.h"
+
 #include <chrono>
 
 #include "payroll/records.h"
@@ -25,6 +27,16 @@ std::string ServiceFixture::sendContainer(int group) {
     component().SendBatch(group);
     component().Eventos().Clear();
     return component().WebServices().EnvioLote.RetEnvioLote().dadosRecepcaoLote.protocoloEnvio;
+}
+
+std::string ServiceFixture::sendKept(payroll::OutboxBatch source) {
+    component().PrepareEvents();
+    const screens::FaultPoint noFault;
+    screens::OutboxPost post(component(), session(), noFault);
+    const payroll::OutboxBatch batch = post.postContainer(std::move(source));
+    post.settle(batch);
+    component().Eventos().Clear();
+    return batch.protocol;
 }
 
 void ServiceFixture::finishProcessing() { server().setProcessingDelay(0ms); }

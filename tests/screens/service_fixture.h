@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "payroll/outbox.h"
 #include "screens/protocol_log.h"
 #include "screens/receipts.h"
 #include "screens/sent_batches.h"
@@ -29,6 +30,9 @@ class ServiceFixture : public BuilderFixture {
     std::string send(esocial::TTipoEvento kind, int group, const std::vector<int>& workers);
     // Sends what the container holds as one batch of the group and returns its protocol.
     std::string sendContainer(int group);
+    // Sends what the container holds as the run does, through the outbox with each event's
+    // worker (its Origem), and logs it; returns its protocol.
+    std::string sendKept(payroll::OutboxBatch source);
     void finishProcessing();
 
     // Logs a batch as the run does.

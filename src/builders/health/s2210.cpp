@@ -141,19 +141,20 @@ void MontarS2210(BuildContext& context, payroll::PayrollSession& session,
                  esocial::TEventos& eventos) {
     if (!esocial::isSLayout(context.version)) return;
     const auto accident =
-        workerQuery(session, context, context.recordKey,
-                    "SELECT A_COD, A_DAT, A_CLA, A_HOR, A_TRA, A_CAT, A_OBI, A_POL, A_GER, A_LOC, "
-                    "A_LOC_LOC, A_LOC_LOG, A_LOC_NUM, A_LOC_CEP, A_LOC_CMU, A_LOC_UF, A_PAR, "
-                    "A_LATE, A_AGE, A_ATE_DAT, A_ATE_HOR, A_ATE_INT, A_ATE_AFA, A_ATE_DUR, A_LES, "
-                    "A_ATE_CID, A_MED_NOM, A_MED_ORG, A_MED_NUM, A_MED_UF, A_ULT_CAT "
-                    "FROM FOLACIDENTE",
-                    "A_COD", "A_EMP", " AND A_DAT = :date")
+        workerQuery(
+            session, context, context.recordKey,
+            "SELECT A_EMP, A_COD, A_DAT, A_CLA, A_HOR, A_TRA, A_CAT, A_OBI, A_POL, A_GER, A_LOC, "
+            "A_LOC_LOC, A_LOC_LOG, A_LOC_NUM, A_LOC_CEP, A_LOC_CMU, A_LOC_UF, A_PAR, "
+            "A_LATE, A_AGE, A_ATE_DAT, A_ATE_HOR, A_ATE_INT, A_ATE_AFA, A_ATE_DUR, A_LES, "
+            "A_ATE_CID, A_MED_NOM, A_MED_ORG, A_MED_NUM, A_MED_UF, A_ULT_CAT "
+            "FROM FOLACIDENTE",
+            "A_COD", "A_EMP", " AND A_DAT = :date")
             .bind(queryDate(gridDate(context.recordText)))
             .first();
     if (!accident) throw BuildRefused("Nenhum evento localizado.");
 
     const std::string& workerCode = accident->text("A_COD");
-    const std::string cpf = lookUpWorkerCpf(session, context, workerCode);
+    const std::string cpf = lookUpWorkerCpf(session, accident->text("A_EMP"), workerCode);
     esocial::ValueGroup cat = communication(*accident, context, context.environment);
 
     auto& event = eventos.NaoPeriodicos.S2210.Add();

@@ -46,18 +46,23 @@ void MontarS2221(BuildContext& context, payroll::PayrollSession& session,
                  esocial::TEventos& eventos) {
     const std::optional<int> kind = examKind(context.recordText);
     if (!kind) throw BuildRefused("Nenhum evento localizado.");
-    const auto exam = workerQuery(session, context, context.recordKey,
-                                  "SELECT T_COD, T_DATA, T_CNPJ, T_NLAUDO, T_NOME, T_CRM, T_EST "
-                                  "FROM FOLTOXICOLOGICO",
-                                  "T_COD", "T_EMP", " AND T_DCOLET = :collected AND T_TIPO = :kind")
-                          .bind(queryDate(collectionDate(context.recordText)))
-                          .bind(*kind)
-                          .first();
+    const auto exam =
+        workerQuery(session, context, context.recordKey,
+                    "SELECT T_EMP, T_COD, T_DATA, T_CNPJ, T_NLAUDO, T_NOME, T_CRM, T_EST "
+                    "FROM FOLTOXICOLOGICO",
+                    "T_COD", "T_EMP", " AND T_DCOLET = :collected AND T_TIPO = :kind")
+            .bind(queryDate(collectionDate(context.recordText)))
+            .bind(*kind)
+            .first();
     if (!exam) throw BuildRefused("Nenhum evento localizado.");
 
     const std::string& workerCode = exam->text("T_COD");
-    const auto worker = workerQuery(session, context, workerCode,
-                                    "SELECT FP_CIC, FP_PIS FROM FOLFUNCI", "FP_COD", "FP_EMP")
+    // The worker of the exam's company: one code can exist in two companies.
+    const auto worker = payroll::Query(session,
+                                       "SELECT FP_CIC, FP_PIS FROM FOLFUNCI "
+                                       "WHERE FP_EMP = :company AND FP_COD = :code")
+                            .bind(exam->text("T_EMP"))
+                            .bind(workerCode)
                             .first();
     const std::string cpf = worker ? workerCpf(worker->text("FP_CIC"), workerCode) : "";
     const std::string laboratory = cnpjDigits(exam->text("T_CNPJ"), workerRecordName(workerCode),

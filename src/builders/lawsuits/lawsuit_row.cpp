@@ -12,15 +12,17 @@ bool layoutHasLawsuitEvents(esocial::TVersaoeSocial version) {
 payroll::Record pendingLawsuit(const BuildContext& context, payroll::PayrollSession& session,
                                LawsuitEvent event, std::string_view columns) {
     const std::string flag = event == LawsuitEvent::S2500 ? "E_STA" : "E_STA2";
-    const auto lawsuit =
-        payroll::Query(session, "SELECT " + std::string(columns) +
-                                    " FROM FOLPROCE JOIN FOLFUNCI ON FP_EMP = P_EMP AND "
-                                    "FP_COD = P_CODIGO WHERE P_EMP = :company AND "
-                                    "E_NUM = :lawsuit AND P_TIPO = 1 AND " +
-                                    flag + " = 0")
-            .bind(context.companyCode)
-            .bind(context.recordKey)
-            .first();
+    const bool byClaimant = !trimmed(context.recordText).empty();
+    payroll::Query query(session, "SELECT " + std::string(columns) +
+                                      " FROM FOLPROCE JOIN FOLFUNCI ON FP_EMP = P_EMP AND "
+                                      "FP_COD = P_CODIGO WHERE P_EMP = :company AND "
+                                      "E_NUM = :lawsuit AND P_TIPO = 1 AND " +
+                                      flag + " = 0" +
+                                      (byClaimant ? " AND P_CODIGO = :claimant" : "") +
+                                      " ORDER BY P_CODIGO");
+    query.bind(context.companyCode).bind(context.recordKey);
+    if (byClaimant) query.bind(context.recordText);
+    const auto lawsuit = query.first();
     if (!lawsuit) throw BuildRefused("Nenhuma Processo encontrado.");
     return *lawsuit;
 }

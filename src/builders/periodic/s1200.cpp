@@ -124,15 +124,16 @@ SourceRows readSources(payroll::PayrollSession& session, const BuildContext& con
     const bool limited = kind == RowKind::Employee && !annual && !onlyWorker.empty();
     SourceRows rows;
     for (const CodeSlice& slice : codeSlices(codes)) {
-        // The role joins only to find the worker: its own columns (F_ESPECIAL among them) are
-        // not read.
-        std::string sql = "SELECT " + table +
-                          ".*, FP_COD, FP_CIC, FP_CAT, FP_DT1, FP_DT2, FP_F30, FP_F31 FROM " +
-                          table + " INNER JOIN FOLFUNCI ON FP_COD = " + prefix +
-                          "COD INNER JOIN CTBEMPR2 ON E_CO = " + prefix +
-                          "EMP INNER JOIN FOLFUNCA ON F_CO = FP_FUN WHERE E_ATIVA2 = :active AND " +
-                          prefix + "ANO = :year AND " + prefix + "MES = :month AND " + prefix +
-                          "COD IN (" + slice.placeholders + ")";
+        // The worker joins on the code and the company, as one code can exist in two
+        // companies. The role joins only to find the worker: its own columns (F_ESPECIAL among
+        // them) are not read.
+        std::string sql =
+            "SELECT " + table + ".*, FP_COD, FP_CIC, FP_CAT, FP_DT1, FP_DT2, FP_F30, FP_F31 FROM " +
+            table + " INNER JOIN FOLFUNCI ON FP_COD = " + prefix + "COD AND FP_EMP = " + prefix +
+            "EMP INNER JOIN CTBEMPR2 ON E_CO = " + prefix +
+            "EMP INNER JOIN FOLFUNCA ON F_CO = FP_FUN WHERE E_ATIVA2 = :active AND " + prefix +
+            "ANO = :year AND " + prefix + "MES = :month AND " + prefix + "COD IN (" +
+            slice.placeholders + ")";
         if (limited) sql += " AND " + prefix + "COD = :only";
         if (!context.consolidated()) sql += " AND " + prefix + "EMP = :company";
 
@@ -347,6 +348,7 @@ void addEvent(esocial::TEventos& eventos, const BuildContext& context, const Per
     const std::int64_t category = wholeNumber(trimmed(row.text("FP_CAT")));
 
     auto& event = eventos.Periodicos.S1200.Add();
+    event.Origem = trimmed(row.text("FP_COD"));
     fillHeader(event, context);
     event.ideEvento.indRetif = rectification.rectifies ? esocial::TpIndRetif::ireRetificacao
                                                        : esocial::TpIndRetif::ireOriginal;

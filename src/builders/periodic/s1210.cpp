@@ -89,7 +89,7 @@ std::optional<payroll::Record> readWorkerPayroll(payroll::PayrollSession& sessio
         session,
         "SELECT F_EMP, F_COD, F_CDE, FP_CIC, FP_DT1, FP_DT2, FP_F30, FP_F31, FP_DT4, FP_DT7" +
             slots + " FROM " + (paid.annual ? "FOLDECIM" : "FOLMOVIM") +
-            " INNER JOIN FOLFUNCI ON FP_COD = F_COD"
+            " INNER JOIN FOLFUNCI ON FP_COD = F_COD AND FP_EMP = F_EMP"
             " INNER JOIN CTBEMPR2 ON E_CO = F_EMP"
             " INNER JOIN FOLFUNCA ON F_CO = FP_FUN"
             " WHERE F_ANO = :year AND F_MES = :month AND F_COD = :code AND E_ATIVA2 = 'S'" +
@@ -236,6 +236,7 @@ void buildPayment(const BuildContext& context, payroll::PayrollSession& session,
     const bool termination = !trimmed(payroll.text("F_CDE")).empty();
 
     auto& event = eventos.Periodicos.S1210.Add();
+    event.Origem = trimmed(workerCode);
     fillHeader(event, context);
     event.ideEvento.indApuracao =
         paid.annual ? esocial::TpIndApuracao::iapuAnual : esocial::TpIndApuracao::iapuMensal;

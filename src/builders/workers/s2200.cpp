@@ -125,7 +125,7 @@ void MontarS2200(BuildContext& context, payroll::PayrollSession& session,
     if (!worker) throw BuildRefused("Nenhum Funcionário localizado.");
 
     esocial::ValueGroup body;
-    fillWorker(body.group("trabalhador"), *worker, declaredDependants(session, context, *worker));
+    fillWorker(body.group("trabalhador"), *worker, declaredDependants(session, *worker));
     esocial::ValueGroup& vinculo = body.group("vinculo");
     vinculo.set("matricula", worker->text("FP_COD"))
         .set("tpRegTrab", std::int64_t{1})

@@ -66,7 +66,7 @@ void MontarS2205(BuildContext& context, payroll::PayrollSession& session,
     esocial::ValueGroup& alteracao = body.group("alteracao");
     alteracao.set("dtAlteracao", gridDate(context.recordText));
     fillWorkerData(alteracao.group("dadosTrabalhador"), *worker,
-                   declaredDependants(session, context, *worker));
+                   declaredDependants(session, *worker));
 
     auto& event = eventos.NaoPeriodicos.S2205.Add();
     fillHeader(event, context);

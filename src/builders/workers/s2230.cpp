@@ -76,11 +76,11 @@ void MontarS2230(BuildContext& context, payroll::PayrollSession& session,
                  esocial::TEventos& eventos) {
     const std::tm date = movementDate(context.recordText);
     const auto movement =
-        workerQuery(session, context, context.recordKey,
-                    "SELECT T_COD, T_DAT, T_TIP, T_ESOCIAL, T_ESOCIAL_ANT, T_ESOCIAL_TIP, T_OBS1 "
-                    "FROM FOLTROCA",
-                    "T_COD", "T_EMP",
-                    " AND T_DAT = :date AND (T_TIP = :departure OR T_TIP = :return)")
+        workerQuery(
+            session, context, context.recordKey,
+            "SELECT T_EMP, T_COD, T_DAT, T_TIP, T_ESOCIAL, T_ESOCIAL_ANT, T_ESOCIAL_TIP, T_OBS1 "
+            "FROM FOLTROCA",
+            "T_COD", "T_EMP", " AND T_DAT = :date AND (T_TIP = :departure OR T_TIP = :return)")
             .bind(date)
             .bind("A")
             .bind("R")
@@ -88,7 +88,7 @@ void MontarS2230(BuildContext& context, payroll::PayrollSession& session,
     if (!movement) throw BuildRefused("Nenhum evento localizado.");
 
     const std::string& workerCode = movement->text("T_COD");
-    const std::string cpf = lookUpWorkerCpf(session, context, workerCode);
+    const std::string cpf = lookUpWorkerCpf(session, movement->text("T_EMP"), workerCode);
     esocial::ValueGroup afastamento = leaveMovement(*movement);
 
     auto& event = eventos.NaoPeriodicos.S2230.Add();

@@ -40,7 +40,7 @@ void MontarS2298(BuildContext& context, payroll::PayrollSession& session,
     const auto reinstatement =
         workerQuery(session, context, context.recordKey,
                     "SELECT R_COD, R_REI, R_TIP, R_PRO, R_REM, FP_CIC, FP_PIS FROM FOLREINTEGRACAO "
-                    "INNER JOIN FOLFUNCI ON FP_COD = R_COD",
+                    "INNER JOIN FOLFUNCI ON FP_COD = R_COD AND FP_EMP = R_EMP",
                     "R_COD", "R_EMP")
             .first();
     if (!reinstatement) throw BuildRefused("Nenhum evento localizado.");

@@ -102,13 +102,12 @@ esocial::ValueGroup severancePay(const SeveranceItemsGrid& grid, const BuildCont
 void MontarS2299(BuildContext& context, payroll::PayrollSession& session,
                  esocial::TEventos& eventos) {
     const auto termination =
-        payroll::Query(session,
-                       "SELECT RE_FUN, RE_AFA, RE_PV02, RE_DV06, FP_CIC, FP_PIS, D_ESOCIAL, "
-                       "F_ESPECIAL, RE_APR FROM FOLRESCI "
-                       "INNER JOIN FOLFUNCI ON FP_COD = RE_FUN "
-                       "INNER JOIN FOLMDEMI ON D_COD = RE_DES "
-                       "INNER JOIN FOLFUNCA ON F_CO = FP_FUN WHERE RE_FUN = :code")
-            .bind(context.recordKey)
+        terminationQuery(session, context,
+                         "SELECT RE_EMP, RE_FUN, RE_AFA, RE_PV02, RE_DV06, FP_CIC, FP_PIS, "
+                         "D_ESOCIAL, F_ESPECIAL, RE_APR FROM FOLRESCI "
+                         "INNER JOIN FOLFUNCI ON FP_COD = RE_FUN AND FP_EMP = RE_EMP "
+                         "INNER JOIN FOLMDEMI ON D_COD = RE_DES "
+                         "INNER JOIN FOLFUNCA ON F_CO = FP_FUN")
             .first();
     if (!termination) throw BuildRefused("Nenhum Deslicamento localizado.");
 

@@ -5,6 +5,7 @@
 
 #include "builders/conversions.h"
 #include "builders/rubric_factor.h"
+#include "builders/workers/worker_query.h"
 #include "payroll/records.h"
 
 namespace builders {
@@ -82,8 +83,7 @@ std::string itemsQuery() {
             columns += column;
         }
     }
-    return "SELECT " + columns +
-           " FROM FOLRESCI INNER JOIN FOLPARAM ON P_EMP = RE_EMP WHERE RE_FUN = :code";
+    return "SELECT " + columns + " FROM FOLRESCI INNER JOIN FOLPARAM ON P_EMP = RE_EMP";
 }
 
 // A quantity or value column as grid text; NULL leaves the cell empty.
@@ -92,6 +92,12 @@ std::string numberText(const std::string& column) {
 }
 
 }  // namespace
+
+payroll::Query terminationQuery(payroll::PayrollSession& session, const BuildContext& context,
+                                std::string_view select) {
+    return workerQuery(session, context, context.recordKey, select, "RE_FUN", "RE_EMP",
+                       " AND RE_ESOCIAL_STA = 0", "RE_AFA DESC, RE_EMP");
+}
 
 esocial::Decimal severanceNumber(const std::string& cell) {
     return decimalOfColumn(cell, numberPlaces);
@@ -102,7 +108,7 @@ void CarregarVerbasRescisao(BuildContext& context, payroll::PayrollSession& sess
     for (std::size_t row = 1; row < grid.rows.size(); ++row) grid.rows[row] = {};
     grid.tag = 0;
 
-    const auto items = payroll::Query(session, itemsQuery()).bind(context.recordKey).first();
+    const auto items = terminationQuery(session, context, itemsQuery()).first();
     if (!items) return;
     for (const ItemSource& source : itemSources) {
         SeveranceItemsGrid::Row& row = grid.rows[source.row];

@@ -1,14 +1,17 @@
 #include "builders/workers/worker_cpf.h"
 
 #include "builders/worker_codes.h"
-#include "builders/workers/worker_query.h"
+#include "payroll/records.h"
 
 namespace builders {
 
-std::string lookUpWorkerCpf(payroll::PayrollSession& session, const BuildContext& context,
+std::string lookUpWorkerCpf(payroll::PayrollSession& session, const std::string& companyCode,
                             const std::string& workerCode) {
     const auto worker =
-        workerQuery(session, context, workerCode, "SELECT FP_CIC FROM FOLFUNCI", "FP_COD", "FP_EMP")
+        payroll::Query(session,
+                       "SELECT FP_CIC FROM FOLFUNCI WHERE FP_EMP = :company AND FP_COD = :code")
+            .bind(companyCode)
+            .bind(workerCode)
             .first();
     return worker ? workerCpf(worker->text("FP_CIC"), workerCode) : std::string();
 }

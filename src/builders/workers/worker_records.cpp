@@ -57,15 +57,14 @@ std::string categoryUnionCnpj(payroll::PayrollSession& session) {
 }
 
 std::vector<Dependant> declaredDependants(payroll::PayrollSession& session,
-                                          const BuildContext& context,
                                           const payroll::Record& worker) {
-    std::string sql =
+    // The dependants of the worker's own company: one code can exist in two companies.
+    payroll::Query query(
+        session,
         "SELECT D_NOM, D_NAS, D_CPF, D_PAR, D_SEX, D_DIR, D_DSF, D_INCAPAZ FROM FOLDEPEN "
-        "WHERE D_COD = :worker AND (D_DSF = 'S' OR D_DIR = 'S')";
-    if (!context.consolidated()) sql += " AND D_EMP = :company";
-    payroll::Query query(session, sql + " ORDER BY D_EMP, D_COD, D_SEQ");
-    query.bind(worker.text("FP_COD"));
-    if (!context.consolidated()) query.bind(context.companyCode);
+        "WHERE D_EMP = :company AND D_COD = :worker AND (D_DSF = 'S' OR D_DIR = 'S') "
+        "ORDER BY D_EMP, D_COD, D_SEQ");
+    query.bind(worker.text("FP_EMP")).bind(worker.text("FP_COD"));
 
     std::vector<Dependant> dependants;
     for (const payroll::Record& row : query.records()) {

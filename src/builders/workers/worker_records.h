@@ -42,8 +42,8 @@ struct Dependant {
     bool unableToWork = false;
     bool male = false;
 };
+// The worker's dependants: the FOLDEPEN rows of the worker's company and code.
 std::vector<Dependant> declaredDependants(payroll::PayrollSession& session,
-                                          const BuildContext& context,
                                           const payroll::Record& worker);
 
 // The worker's address in Brazil (endereco/brasil) but its number, which the events send

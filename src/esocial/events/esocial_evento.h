@@ -32,6 +32,9 @@ public:
     std::string TextoAlertas;
     std::string MsgValidacao;
     std::string MsgValidacaoCompleta;
+    // The record of a block the event was built from (a worker's code), so that its receipt goes
+    // to that record; empty for the events of a record sent on its own.
+    std::string Origem;
     TVersaoeSocial VersaoDF = TVersaoeSocial::veS01_02_00;
     TIdeEmpregador ideEmpregador;
 
