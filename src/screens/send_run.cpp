@@ -240,8 +240,9 @@ RunOutcome SendRun::runBlocks(PendingList& records, BlockPlan& plan, const SendB
 }
 
 bool SendRun::buildEvents(const std::string& what, RunOutcome& outcome) {
-    outcome.notBuilt +=
+    const std::size_t leftOut =
         builders::MontarEventos(builder_, context_, session_, component_.Eventos(), prompt_);
+    outcome.notBuilt += leftOut;
     // What a builder had to change to fit the layout is told before the event goes.
     for (const esocial::TeSocialEvento* event : component_.Eventos().events()) {
         if (!event->TextoAlertas.empty()) {
@@ -251,7 +252,7 @@ bool SendRun::buildEvents(const std::string& what, RunOutcome& outcome) {
     if (component_.Eventos().Count() > 0) return true;
     // An empty batch would be refused, or worse, logged as if the record had gone.
     memos.memoLog.push_back(what + " não enviado: nenhum evento foi montado para ele.");
-    if (outcome.notBuilt == 0) outcome.notBuilt = 1;
+    if (leftOut == 0) ++outcome.notBuilt;
     return false;
 }
 
@@ -288,12 +289,12 @@ bool SendRun::settledMeanwhile(RecordGrid::Row& row, const payroll::OutboxBatch&
     ReceiptInputs inputs;
     inputs.companyCode = context_.companyCode;
     inputs.consolidationFlag = context_.consolidationFlag;
+    // A record whose receipt marks its source row is known by its row; another by its log.
+    const bool marks = receiptMarking(source.event) != nullptr;
+    if (marks && !sourceRowMarked(session_, source.event, source.code, source.firstCode, inputs))
+        return false;
     const std::string receipt = latestLoggedReceipt(session_, source);
-    const bool receipted = receiptMarking(source.event) != nullptr
-                               ? sourceRowMarked(session_, source.event, source.code,
-                                                 source.firstCode, inputs)
-                               : !receipt.empty();
-    if (!receipted) return false;
+    if (!marks && receipt.empty()) return false;
     row[RecordGrid::Receipt] = receipt.empty() ? "(recebido)" : receipt;
     memos.memoLog.push_back(what + " não montado de novo: o seu recibo já foi gravado.");
     ++outcome.receiptedMeanwhile;

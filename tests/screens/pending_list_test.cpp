@@ -398,7 +398,8 @@ TEST_P(PendingListTest, ARemunerationWorkerShowsTheReceiptOfTheListsEventCompete
     };
     for (const Sent& sent : {Sent{"S-1200", "202403", "M", "000010", "P1"},
                              Sent{"S-1210", "202403", "M", "000020", "P2"},
-                             Sent{"S-1200", "202403", "A", "000020", "P3"},
+                             // The 13th salary's receipts are kept under the year and "13".
+                             Sent{"S-1200", "202413", "A", "000020", "P3"},
                              Sent{"S-1200", "202402", "M", "000020", "P4"}}) {
         insert("FOLESOCIAL_PROTOCOL", {{"PR_EMP", "001"},
                                        {"PR_REG", sent.event},

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include <soci/soci.h>
@@ -499,11 +500,11 @@ class BlockReceiptsTest : public ReceiptsTest {
     // A block whose events were built, in this order, for the workers; returns the browser.
     SentBatches sentBlock(const std::vector<std::string>& workers) {
         for (std::size_t worker = 0; worker < workers.size(); ++worker) {
-            test_support::addRepresentativeEvent(fixture->component(), TTipoEvento::teS1200,
-                                                 static_cast<int>(worker))
-                .Origem = workers[worker];
+            esocial::TeSocialEvento& event = test_support::addRepresentativeEvent(
+                fixture->component(), TTipoEvento::teS1200, static_cast<int>(worker));
+            event.Origem = workers[worker];
             builtFor[workers[worker]] =
-                fixture->component().Eventos().Periodicos.S1200[worker].Id;
+                std::get<std::string>(event.body().value("ideTrabalhador/cpfTrab"));
         }
         auto& refused = fixture->component().Eventos().Periodicos.S1200[1];
         refused.ideEvento.indRetif = esocial::TpIndRetif::ireRetificacao;
@@ -522,16 +523,16 @@ class BlockReceiptsTest : public ReceiptsTest {
         return fixture->list("S-1200");
     }
 
-    // The Id of the event the service received under the receipt, from its own records.
-    std::string receivedId(const std::string& receipt) {
+    // The worker's CPF the service took the event of the receipt for, from its own records.
+    std::string receivedFor(const std::string& receipt) {
         soci::session state(soci::sqlite3, fixture->serviceState().string());
-        std::string id;
-        state << "SELECT id FROM eventos WHERE recibo = :recibo", soci::use(receipt),
-            soci::into(id);
-        return id;
+        std::string cpf;
+        state << "SELECT cpf_trabalhador FROM eventos WHERE recibo = :recibo", soci::use(receipt),
+            soci::into(cpf);
+        return cpf;
     }
 
-    std::map<std::string, std::string> builtFor;  // worker -> the Id of the event built for it
+    std::map<std::string, std::string> builtFor;  // worker -> the CPF of the event built for it
 
     std::vector<std::string> workerReceipts() {
         std::vector<std::string> rows;
@@ -641,13 +642,8 @@ TEST_P(BlockReceiptsTest, EachReceiptGoesToTheWorkerItsEventWasBuiltForWhateverT
     // consultation the payroll of the first worker is gone and a new worker appears in range.
     SentBatches batches = sentBlock({"000104", "000201", "000101"});
     payroll::Query(fixture->session(), "DELETE FROM FOLMOVIM WHERE F_COD = '000101'").execute();
-    fixture->insert("FOLMOVIM", {{"F_EMP", "001"},
-                                 {"F_COD", "000102"},
-                                 {"F_ANO", "2024"},
-                                 {"F_MES", "03"},
-                                 {"F_TPR", "10.00"},
-                                 {"F_TDE", "0"},
-                                 {"F_CON", "01"}});
+    payroll::Query(fixture->session(), "UPDATE FOLMOVIM SET F_TPR = 10 WHERE F_COD = '000102'")
+        .execute();
 
     screens::RecordReceipts(fixture->component(), fixture->session(), batches, fixture->inputs,
                             fixture->prompt);
@@ -661,7 +657,7 @@ TEST_P(BlockReceiptsTest, EachReceiptGoesToTheWorkerItsEventWasBuiltForWhateverT
     for (const char* worker : {"000104", "000101"}) {
         SCOPED_TRACE(worker);
         ASSERT_TRUE(receiptOf.count(worker));
-        EXPECT_EQ(receivedId(receiptOf[worker]), builtFor[worker]);
+        EXPECT_EQ(receivedFor(receiptOf[worker]), builtFor[worker]);
     }
 }
 

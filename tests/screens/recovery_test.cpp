@@ -241,11 +241,16 @@ TEST_P(RecoveryTest, ADamagedBatchIsReportedAndLeftForTheClerk) {
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->state, payroll::outbox_state::toSend);
     EXPECT_EQ(kept->document.size(), 400U);
-    // Its record is not built again either: the clerk decides about the batch first.
-    EXPECT_TRUE(run().succeeded());
+    // Its record is not built again either: the clerk decides about the batch first, and the
+    // run does not pass for a success.
+    const RunOutcome passedOver = run();
+    EXPECT_TRUE(passedOver.finished);
+    EXPECT_FALSE(passedOver.succeeded());
+    EXPECT_EQ(passedOver.recoveryProblems, 1U);
+    EXPECT_EQ(passedOver.passedOver, 1U);
     EXPECT_EQ(lastRunLog_.front().find("Lote 1 (S-1010 001) não foi reenviado"), 0U);
     EXPECT_NE(std::find(lastRunLog_.begin(), lastRunLog_.end(),
-                        "Registro 001 não montado de novo: o lote 1 (a enviar) ainda aguarda o "
+                        "Registro 001 não montado de novo: o lote 1 ainda aguarda o "
                         "resultado do eSocial."),
               lastRunLog_.end());
     EXPECT_EQ(count("COUNT(*) AS VALOR FROM FOLESOCIAL_PROTOCOL WHERE PR_COD = '001'"), 0);
@@ -300,9 +305,15 @@ TEST_P(RecoveryTest, ALostDatabaseConnectionStopsTheRunAndTheNextOneReconnects) 
         << stopped.error;
     EXPECT_EQ(fixture().prompt.messages.back(), stopped.error);
 
-    EXPECT_TRUE(run().succeeded());
+    // The interrupted batch goes again as it was kept; the records of the batches still in
+    // processing are passed over, which the run does not call a success.
+    const RunOutcome reconnected = run();
+    EXPECT_TRUE(reconnected.finished) << reconnected.error;
+    EXPECT_EQ(reconnected.passedOver, 2U);
     fixture().finishProcessing();
-    recover();
+    // The service said when to ask again about the batches it was processing: not before.
+    EXPECT_EQ(recover().processing, 2U);
+    recover({}, {std::chrono::hours(2), [](std::chrono::seconds) {}});
     expectEachRecordOnce();
 }
 

@@ -303,8 +303,12 @@ TEST_P(SendRunTest, ServiceFaultEndsTheRunAndTheNextRunSendsWhatIsLeft) {
     beforeRecord_ = nullptr;
     PendingList second = list("S-1010");
     const RunOutcome rest = run(second, RunMode::Send);
-    EXPECT_TRUE(rest.succeeded()) << rest.error;
+    EXPECT_TRUE(rest.finished) << rest.error;
+    // Recovery posted the interrupted batch again; its record waits for its receipt, which
+    // the run says instead of reporting success.
     EXPECT_EQ(rest.batchesSent, 2U);
+    EXPECT_EQ(rest.passedOver, 1U);
+    EXPECT_FALSE(rest.succeeded());
     std::vector<std::string> codes;
     for (const LoggedRow& row : logged()) codes.push_back(row.code);
     std::sort(codes.begin(), codes.end());
@@ -330,7 +334,7 @@ TEST_P(SendRunTest, EachChangeOfAWorkerIsLoggedUnderItsDate) {
     std::vector<LoggedRow> rows = logged();
     ASSERT_EQ(rows.size(), 1U);
     EXPECT_EQ(rows[0].event, "S-2205");
-    EXPECT_EQ(rows[0].first, "20/07/2024");
+    EXPECT_EQ(rows[0].first, "200724");
 
     // The receipt of that change marks its row; the other change is listed next.
     execute("UPDATE FOLALTERA_FUNC SET AF_ESOCIAL_STA = 1 WHERE AF_CAMPO = 'Logradouro'");
@@ -339,7 +343,7 @@ TEST_P(SendRunTest, EachChangeOfAWorkerIsLoggedUnderItsDate) {
     std::vector<std::string> dates;
     for (const LoggedRow& row : logged()) dates.push_back(row.first);
     std::sort(dates.begin(), dates.end());
-    EXPECT_EQ(dates, (std::vector<std::string>{"15/06/2024", "20/07/2024"}));
+    EXPECT_EQ(dates, (std::vector<std::string>{"150624", "200724"}));
 }
 
 TEST_P(SendRunTest, VacationIsLoggedUnderTheVacationListWithItsYear) {
@@ -372,7 +376,9 @@ TEST_P(SendRunTest, RecordWithoutEventsIsNeitherSentNorLogged) {
     EXPECT_EQ(run_->memos.memoLog,
               (std::vector<std::string>{
                   "Registro 001 não enviado: nenhum evento foi montado para ele.",
-                  "Registro 002 não enviado: nenhum evento foi montado para ele."}));
+                  "Registro 002 não enviado: nenhum evento foi montado para ele.",
+                  "0 lote(s) enviado(s), 2 registro(s) não montado(s)."}));
+    EXPECT_FALSE(outcome.succeeded());
 }
 
 TEST_P(SendRunTest, BuilderAlertsAreLoggedBeforeTheSend) {
