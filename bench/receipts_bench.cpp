@@ -1,33 +1,25 @@
 // "Buscar Recibo de Entrega" over 1 000 logged admission batches: each batch consulted at the
 // local eSocial service in this process (over TLS, its processing already done), its receipt
-// written into the log and its worker marked, one transaction per event. On the demonstration
+// written into the log and its worker marked, one transaction per batch. On the demonstration
 // payroll of bench_databases.h, in SQLite and, when ESOCIAL_BENCH_PG is set, in PostgreSQL.
 // The batches are sent once, before the first measurement: the first run takes a few minutes.
 // Run by hand: build/bench/receipts_bench
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "bench_databases.h"
+#include "bench_service.h"
 #include "esocial/esocial_component.h"
-#include "esocial_sim/server.h"
 #include "payroll/records.h"
 #include "screens/protocol_log.h"
 #include "screens/receipts.h"
 #include "screens/sent_batches.h"
 #include "support/representative_events.h"
-#include "support/shared_folder.h"
-#include "support/test_certificates.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int benchWorkers = 5000;
 constexpr int loggedBatches = 1000;
@@ -38,64 +30,28 @@ class SilentPrompt : public builders::UserPrompt {
     std::string last;
 };
 
-// The local service and a component of the representative employer pointed at it, with one
-// accepted admission batch per logged row.
+// The local service, with one accepted admission batch per logged row.
 class SentAdmissions {
   public:
-    SentAdmissions()
-        : folder_(fs::temp_directory_path() /
-                  ("esocial-recibos-bench-" + std::to_string(std::random_device{}()))),
-          component_(folder_.string()) {
-        fs::create_directories(folder_);
-        const auto& certificates = test_support::sharedTestCertificates();
-        static const test_support::TestIdentity server =
-            certificates.issue({"servidor", "localhost", "DNS:localhost,IP:127.0.0.1", "5E5E0003",
-                                -1, 365, "serverAuth"});
-        esocial_sim::ServerOptions options;
-        options.certificateFile = server.certificatePem;
-        options.keyFile = server.keyPem;
-        options.clientAuthorityFile = certificates.caPem();
-        options.schemaRoot = test_support::sharedFolder() / "schemas";
-        options.databaseFile = folder_ / "estado.db";
-        server_ = std::make_unique<esocial_sim::Server>(options);
-        server_->start();
-
-        test_support::configureForVersion(component_, esocial::TVersaoeSocial::veS01_02_00);
-        auto& configuracoes = component_.Configuracoes;
-        configuracoes.Geral.IdEmpregador = test_support::representativeEmployer().headOffice;
-        configuracoes.Geral.IdTransmissor = test_support::representativeEmployer().headOffice;
-        configuracoes.Arquivos.IniServicos = (folder_ / "eSocialServicos.ini").string();
-        configuracoes.WebServices.ArquivoCA = certificates.caPem().string();
-        std::ofstream(configuracoes.Arquivos.IniServicos)
-            << "[eSocial_H]\nEnviarLoteEventos=https://127.0.0.1:" << server_->port()
-            << "/servicos/empregador/enviarloteeventos/WsEnviarLoteEventos.svc\n"
-            << "ConsultarLoteEventos=https://127.0.0.1:" << server_->port()
-            << "/servicos/empregador/consultarloteeventos/WsConsultarLoteEventos.svc\n";
-
+    SentAdmissions() {
+        esocial::TeSocialComponent& component = service_.component();
         for (int batch = 0; batch < loggedBatches; ++batch) {
-            test_support::addRepresentativeEvent(component_, esocial::TTipoEvento::teS2200, batch);
-            component_.PrepareEvents();
-            component_.SendBatch(2);
-            component_.Eventos().Clear();
+            test_support::addRepresentativeEvent(component, esocial::TTipoEvento::teS2200, batch);
+            component.PrepareEvents();
+            component.SendBatch(2);
+            component.Eventos().Clear();
             protocols.push_back(
-                component_.WebServices().EnvioLote.RetEnvioLote().dadosRecepcaoLote.protocoloEnvio);
+                component.WebServices().EnvioLote.RetEnvioLote().dadosRecepcaoLote.protocoloEnvio);
             // The service processes a batch at its first consultation.
-            component_.ConsultBatch(protocols.back());
+            component.ConsultBatch(protocols.back());
         }
     }
-    ~SentAdmissions() {
-        server_.reset();
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
 
-    esocial::TeSocialComponent& component() { return component_; }
+    esocial::TeSocialComponent& component() { return service_.component(); }
     std::vector<std::string> protocols;
 
   private:
-    fs::path folder_;
-    std::unique_ptr<esocial_sim::Server> server_;
-    esocial::TeSocialComponent component_;
+    bench::BenchService service_;
 };
 
 SentAdmissions& sentAdmissions() {

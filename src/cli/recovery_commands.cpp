@@ -93,8 +93,11 @@ int runOutboxStateCommand(const std::vector<std::string>& arguments,
                 shown(oldest.createdAt).c_str(), oldest.state.c_str());
     std::puts("A recuperação faria:");
     for (const payroll::OutboxBatch& batch : open) {
+        // The document is read only where recovery would post it.
+        const auto whole = batch.state == payroll::outbox_state::toSend ? outbox.find(batch.number)
+                                                                         : std::nullopt;
         std::printf("  %s: %s\n", screens::batchName(batch).c_str(),
-                    screens::plannedRecovery(batch).c_str());
+                    screens::plannedRecovery(whole ? *whole : batch).c_str());
     }
     return 0;
 }

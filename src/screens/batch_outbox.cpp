@@ -29,23 +29,6 @@ std::tm tmOf(const esocial::DateTime& moment) {
     return converted;
 }
 
-// The component sends to another environment while it lives, and back after.
-class EnvironmentChoice {
-  public:
-    EnvironmentChoice(esocial::TeSocialComponent& component, int environment)
-        : setting_(component.Configuracoes.WebServices.Ambiente), previous_(setting_) {
-        setting_ = environment == 2 ? esocial::TAmbiente::taHomologacao
-                                    : esocial::TAmbiente::taProducao;
-    }
-    ~EnvironmentChoice() { setting_ = previous_; }
-    EnvironmentChoice(const EnvironmentChoice&) = delete;
-    EnvironmentChoice& operator=(const EnvironmentChoice&) = delete;
-
-  private:
-    esocial::TAmbiente& setting_;
-    esocial::TAmbiente previous_;
-};
-
 }  // namespace
 
 std::string missingInSendAnswer(const esocial::TRetEnvioLote& answer) {
@@ -55,6 +38,13 @@ std::string missingInSendAnswer(const esocial::TRetEnvioLote& answer) {
         return "a resposta do eSocial aceitou o lote sem informar o protocolo (protocoloEnvio)";
     return {};
 }
+
+BatchEnvironment::BatchEnvironment(esocial::TeSocialComponent& component, int environment)
+    : setting_(component.Configuracoes.WebServices.Ambiente), previous_(setting_) {
+    setting_ = environment == 2 ? esocial::TAmbiente::taHomologacao : esocial::TAmbiente::taProducao;
+}
+
+BatchEnvironment::~BatchEnvironment() { setting_ = previous_; }
 
 int currentEnvironment(const esocial::TeSocialComponent& component) {
     return component.Configuracoes.WebServices.Ambiente == esocial::TAmbiente::taProducao ? 1 : 2;
@@ -105,7 +95,7 @@ payroll::OutboxBatch OutboxPost::postContainer(payroll::OutboxBatch source) {
 }
 
 void OutboxPost::repost(payroll::OutboxBatch& batch) {
-    const EnvironmentChoice signedFor(component_, batch.environment);
+    const BatchEnvironment signedFor(component_, batch.environment);
     post(batch);
 }
 

@@ -38,6 +38,20 @@ std::string missingInSendAnswer(const esocial::TRetEnvioLote& answer);
 // The tpAmb the component signs and sends for now: 1 production, 2 restricted production.
 int currentEnvironment(const esocial::TeSocialComponent& component);
 
+// The component calls the services of a batch's environment (its tpAmb) while this lives, and
+// those of its own setting again after: a batch goes and is consulted where it was signed for.
+class BatchEnvironment {
+  public:
+    BatchEnvironment(esocial::TeSocialComponent& component, int environment);
+    ~BatchEnvironment();
+    BatchEnvironment(const BatchEnvironment&) = delete;
+    BatchEnvironment& operator=(const BatchEnvironment&) = delete;
+
+  private:
+    esocial::TAmbiente& setting_;
+    esocial::TAmbiente previous_;
+};
+
 // The send of a batch through the outbox: the signed batch document is committed before it is
 // posted, its answer kept after, and its protocol row written together with its new state, so
 // that whatever is lost on the way can be settled again with the very document.

@@ -17,8 +17,8 @@ std::string formatted(const char* format, const std::tm& moment) {
     return text.data();
 }
 
-constexpr std::array<std::string_view, 6> detailedEvents{
-    "S-2205", "S-2206", "S-2210", "S-2221", "S-2230", vacationProtocolEvent};
+constexpr std::array<std::string_view, 8> detailedEvents{
+    "S-2205", "S-2206", "S-2210", "S-2221", "S-2230", vacationProtocolEvent, "S-2500", "S-2501"};
 
 }  // namespace
 
@@ -63,6 +63,8 @@ std::string protocolDetail(std::string_view protocolEvent, std::string_view rowT
     if (protocolEvent == "S-2205" || protocolEvent == "S-2206" || protocolEvent == "S-2210")
         return compactDate(1);
     if (protocolEvent == "S-2221") return compactDate(5);
+    if (protocolEvent == "S-2500" || protocolEvent == "S-2501")
+        return builders::trimmed(builders::characterRange(rowText, 1, 6));
     return {};
 }
 

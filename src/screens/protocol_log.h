@@ -35,8 +35,9 @@ void writeProtocolRow(payroll::PayrollSession& session, const ProtocolRow& row);
 // table holds in 6 characters), from the row text of the pending list: the leave date for S-2230
 // ("[A] dd/mm/yyyy - ..."), the year of the period for the vacations ("[dd/mm/yyyy a
 // dd/mm/yyyy] [yyyy] ..."), the change date of S-2205 and S-2206 and the accident date of S-2210
-// (the first 10 characters of their text), the collection date of S-2221 ("[A] dd/mm/yyyy");
-// every date as "ddmmyy". Empty for every other event.
+// (the first 10 characters of their text), the collection date of S-2221 ("[A] dd/mm/yyyy"),
+// every date as "ddmmyy"; the claimant of a lawsuit (S-2500, S-2501: the text is its code).
+// Empty for every other event.
 std::string protocolDetail(std::string_view protocolEvent, std::string_view rowText);
 // A detail logged as "dd/mm/yyyy" before dates were kept as "ddmmyy", as it is kept now; any
 // other detail as it is.

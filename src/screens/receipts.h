@@ -28,7 +28,8 @@ struct ReceiptInputs {
 enum class MarkedDetail {
     None,  // every row of the key
     Date,  // a date column equal to PR_COD_I ("ddmmyy", or "dd/mm/yyyy" in rows written before)
-    Text,  // a column equal to PR_COD_I as it is
+    Text,  // a column equal to PR_COD_I as it is (any row of the key when a row logged before
+           // kept none)
 };
 
 // The source row a receipt marks as sent (flag 1): the row of the table whose key column holds
@@ -79,8 +80,11 @@ inline constexpr std::array receiptMarkings{
                    MarkedDetail::None, true},
     ReceiptMarking{"S-2299", "FOLRESCI", "RE_ESOCIAL_STA", "RE_FUN", "RE_EMP", "", "",
                    MarkedDetail::None, true},
-    ReceiptMarking{"S-2500", "FOLPROCE", "E_STA", "E_NUM", "P_EMP", "", ""},
-    ReceiptMarking{"S-2501", "FOLPROCE", "E_STA2", "E_NUM", "P_EMP", "", ""},
+    // The claimant of the log row: the lawsuit's other claimants go on their own.
+    ReceiptMarking{"S-2500", "FOLPROCE", "E_STA", "E_NUM", "P_EMP", "", "P_CODIGO",
+                   MarkedDetail::Text},
+    ReceiptMarking{"S-2501", "FOLPROCE", "E_STA2", "E_NUM", "P_EMP", "", "P_CODIGO",
+                   MarkedDetail::Text},
 };
 
 // The marking of an event, or null when its receipt marks no row.

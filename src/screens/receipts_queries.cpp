@@ -54,14 +54,14 @@ std::optional<payroll::Query> onSourceRows(payroll::PayrollSession& session,
     std::string sql = head + " WHERE " + std::string(marking.keyColumn) + " = :code";
     if (byCompany) sql += " AND " + std::string(marking.companyColumn) + " = :company";
     if (!marking.condition.empty()) sql += " AND " + std::string(marking.condition);
-    if (marking.detail != MarkedDetail::None)
-        sql += " AND " + std::string(marking.detailColumn) + " = :detail";
+    const bool byDetail = date || (marking.detail == MarkedDetail::Text && !detail.empty());
+    if (byDetail) sql += " AND " + std::string(marking.detailColumn) + " = :detail";
     payroll::Query query(session, sql);
     query.bind(code);
     if (byCompany) query.bind(inputs.companyCode);
     if (date) {
         query.bind(*date);
-    } else if (marking.detail == MarkedDetail::Text) {
+    } else if (byDetail) {
         query.bind(detail);
     }
     return query;

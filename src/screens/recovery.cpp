@@ -166,6 +166,7 @@ bool Recovery::settleSend(OutboxBatch& batch, RecoveryReport& report) {
 }
 
 BatchReceipts Recovery::receiptsOf(const OutboxBatch& batch) {
+    const BatchEnvironment sentTo(component_, batch.environment);
     if (!logsProtocolRow(batch)) {
         // Events without a protocol row have no source row to mark: the batch is settled once
         // the service has processed it.

@@ -86,7 +86,8 @@ TEST_P(S2298Test, AReinstatementKindOutsideTheTableRefusesTheRecord) {
 
 TEST_P(S2298Test, AReinstatementOfAnotherCompanyIsBuiltOnlyWhenConsolidated) {
     BuilderFixture fixture(GetParam());
-    test_support::insertWorker(fixture, "000001");
+    // The reinstatement is of the worker 000001 of company 002, not of company 001's.
+    test_support::insertWorker(fixture, "000001", "", "001", 0, "002");
     insertReinstatement(fixture, "000001", "2", "002");
     fixture.build("S-2298", "000001", esocial::TVersaoeSocial::veS01_02_00);
     EXPECT_EQ(fixture.prompt.messages, std::vector<std::string>{"Nenhum evento localizado."});

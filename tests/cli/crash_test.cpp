@@ -71,12 +71,15 @@ struct Tally {
 
 class CrashTest : public testing::Test, public test_support::LocalServer {
   protected:
-    CrashTest() : program_(folder() / "programa"), database_(test_support::Backend::SQLite) {
+    explicit CrashTest(test_support::Backend backend = test_support::Backend::SQLite)
+        : program_(folder() / "programa"), database_(backend) {
         fs::create_directories(program_);
         server->setProcessingDelay(1s);
         writeSettings();
         auto session = database_.connect();
-        payroll::createPayrollSchema(session.sql(), payroll::SqlDialect::SQLite);
+        payroll::createPayrollSchema(session.sql(), backend == test_support::Backend::SQLite
+                                                        ? payroll::SqlDialect::SQLite
+                                                        : payroll::SqlDialect::PostgreSQL);
         test_support::insertRow(session, "CTBEMPR2",
                                 {{"E_CO", "001"},
                                  {"E_NO", "EMPRESA DE TESTE"},
@@ -261,5 +264,38 @@ INSTANTIATE_TEST_SUITE_P(Points, CrashPointTest, testing::ValuesIn(crashCases),
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
+
+// Two programs started together on the same pending list, as two clerks or the window and a
+// script would: each record is claimed by one of them, and reaches the service once.
+class TwoTransmittersTest : public CrashTest,
+                            public testing::WithParamInterface<test_support::Backend> {
+  protected:
+    TwoTransmittersTest() : CrashTest(GetParam()) {}
+};
+
+TEST_P(TwoTransmittersTest, TwoProgramsSendingTheSameListAtOnceSendEachRecordOnce) {
+    const SentEvent& sent = sentEvents[1];
+    std::vector<std::thread> programs;
+    for (int program = 0; program < 2; ++program) {
+        programs.emplace_back([&] { cli({"enviar", sent.event}); });
+    }
+    for (std::thread& program : programs) program.join();
+    EXPECT_EQ(cli({"recuperar"}, {"--esperar", "30"}), 0) << output();
+
+    const Tally result = tally(sent);
+    std::printf("| dois transmissores × %s | %lld | %lld | %lld | %lld | %lld |\n", sent.event,
+                result.sent, result.accepted, result.receipts, result.duplicates, result.lost);
+    EXPECT_EQ(result.accepted, sent.records) << output();
+    EXPECT_EQ(result.duplicates, 0) << output();
+    EXPECT_EQ(result.receipts, sent.records);
+    EXPECT_EQ(result.lost, 0);
+    EXPECT_EQ(payrollCount("COUNT(*) AS N FROM ESOCIAL_LOTE WHERE LO_REG = 'S-2200'"),
+              sent.records);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, TwoTransmittersTest,
+                         testing::Values(test_support::Backend::SQLite,
+                                         test_support::Backend::PostgreSQL),
+                         [](const auto& info) { return test_support::backendName(info.param); });
 
 }  // namespace

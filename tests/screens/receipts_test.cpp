@@ -178,10 +178,11 @@ const std::vector<MarkingCase>& markingCases() {
             {"RE_ESOCIAL_STA", "0"}}}},
          {{"RE_ESOCIAL_STA AS VALOR FROM FOLRESCI WHERE RE_FUN = '000010'", "1"}},
          0},
-        // Lawsuits are keyed by their lawsuit number, not by the process number of S-1070.
+        // Lawsuits are keyed by their lawsuit number, not by the process number of S-1070; the
+        // receipt marks the claimant of the log row, the other claimant goes on its own.
         {"S-2500",
          "00012345620245020001",
-         "",
+         "000010",
          {{"FOLPROCE",
            {{"P_EMP", "001"},
             {"P_NUM", "PROC-A"},
@@ -189,13 +190,22 @@ const std::vector<MarkingCase>& markingCases() {
             {"P_TIPO", "1"},
             {"P_CODIGO", "000010"},
             {"E_STA", "0"},
+            {"E_STA2", "0"}}},
+          {"FOLPROCE",
+           {{"P_EMP", "001"},
+            {"P_NUM", "PROC-C"},
+            {"E_NUM", "00012345620245020001"},
+            {"P_TIPO", "1"},
+            {"P_CODIGO", "000020"},
+            {"E_STA", "0"},
             {"E_STA2", "0"}}}},
          {{"E_STA AS VALOR FROM FOLPROCE WHERE P_NUM = 'PROC-A'", "1"},
-          {"E_STA2 AS VALOR FROM FOLPROCE WHERE P_NUM = 'PROC-A'", "0"}},
-         0},
+          {"E_STA2 AS VALOR FROM FOLPROCE WHERE P_NUM = 'PROC-A'", "0"},
+          {"E_STA AS VALOR FROM FOLPROCE WHERE P_NUM = 'PROC-C'", "0"}},
+         1},
         {"S-2501",
          "00098765420245020001",
-         "",
+         "000010",
          {{"FOLPROCE",
            {{"P_EMP", "001"},
             {"P_NUM", "PROC-B"},
@@ -323,8 +333,10 @@ TEST_P(ReceiptsTest, BatchesStillInProcessingOrNotTakenAreLeftForLater) {
         if (fixture->component().Status() != esocial::TStatusWebService::stIdle) ++consultations;
     };
 
-    screens::RecordReceipts(fixture->component(), fixture->session(), batches, fixture->inputs,
-                            fixture->prompt);
+    // Still processing: the search says it is not done.
+    EXPECT_FALSE(screens::RecordReceipts(fixture->component(), fixture->session(), batches,
+                                         fixture->inputs, fixture->prompt)
+                     .complete());
 
     EXPECT_EQ(consultations, 1);
     EXPECT_EQ(fixture->prompt.messages, std::vector<std::string>{"Fim da Busca."});
@@ -346,6 +358,65 @@ TEST_P(ReceiptsTest, BatchesStillInProcessingOrNotTakenAreLeftForLater) {
     EXPECT_EQ(batches.row(0)[SentBatches::Receipt], "");
     EXPECT_EQ(listedRows("S-1010", "002"), 0U);
     EXPECT_EQ(listedRows("S-1010", "001"), 1U);
+}
+
+TEST_P(ReceiptsTest, ARecordOfSeveralEventsIsSentOnlyWhenTheServiceTookThemAll) {
+    struct Case {
+        const char* name;
+        bool secondRefused;
+        bool answerShort;  // the service answers for fewer events than were sent
+        const char* flag;
+        std::string_view state;
+    };
+    const std::vector<Case> cases{
+        {"every event taken", false, false, "1", payroll::outbox_state::received},
+        {"one event refused", true, false, "0", payroll::outbox_state::refused},
+        {"an event missing from the answer", false, true, "0", payroll::outbox_state::sent},
+    };
+    for (std::size_t n = 0; n < cases.size(); ++n) {
+        const Case& c = cases[n];
+        SCOPED_TRACE(c.name);
+        const std::string key = "00" + std::to_string(n + 1);
+        fixture->insert("FOLEVENT", {{"E_COD", key}, {"E_DES", "RUBRICA"}, {"E_ESOCIAL_STA", "0"}});
+        for (const int event : {0, 1}) {
+            test_support::addRepresentativeEvent(fixture->component(), TTipoEvento::teS1200,
+                                                 static_cast<int>(2 * n) + event);
+        }
+        if (c.secondRefused) {
+            auto& refused = fixture->component().Eventos().Periodicos.S1200[1];
+            refused.ideEvento.indRetif = esocial::TpIndRetif::ireRetificacao;
+            refused.ideEvento.nrRecibo = "1.2.0000000000000000099";
+        }
+        payroll::OutboxBatch source;
+        source.companyCode = "001";
+        source.event = "S-1010";
+        source.code = key;
+        source.group = 3;
+        const std::string protocol = fixture->sendKept(source);
+        if (c.answerShort) {
+            fixture->session().runWrite([&](soci::session&) {
+                payroll::Query(fixture->session(),
+                               "INSERT INTO ESOCIAL_LOTE_EVENTO (LE_LOTE, LE_ORDEM, LE_ID, LE_FUN) "
+                               "SELECT LO_NUM, 3, 'ID1999999999999992024031510000000001', '' "
+                               "FROM ESOCIAL_LOTE WHERE LO_PROTOCOL = :protocol")
+                    .bind(protocol)
+                    .execute();
+            });
+        }
+        fixture->finishProcessing();
+        SentBatches batches = fixture->list("S-1010");
+        const screens::ReceiptSearch search = screens::RecordReceipts(
+            fixture->component(), fixture->session(), batches, fixture->inputs, fixture->prompt);
+
+        EXPECT_EQ(search.complete(), !c.answerShort);
+        EXPECT_EQ(fixture->cell("E_ESOCIAL_STA AS VALOR FROM FOLEVENT WHERE E_COD = '" + key + "'"),
+                  c.flag);
+        EXPECT_EQ(fixture->cell("PR_RECIBO AS VALOR FROM FOLESOCIAL_PROTOCOL WHERE PR_COD = '" +
+                                key + "'")
+                      .empty(),
+                  std::string(c.flag) == "0");
+        EXPECT_EQ(payroll::Outbox(fixture->session()).findByProtocol(protocol)->state, c.state);
+    }
 }
 
 TEST_P(ReceiptsTest, TheSearchStopsAtTheFirstEmptyRow) {

@@ -286,6 +286,53 @@ TEST_P(RecoveryTest, BatchesInProcessingAreConsultedAgainWhenTheServiceSaysNever
     expectEachRecordOnce();
 }
 
+TEST_P(RecoveryTest, ABatchGoesAgainAndIsConsultedWhereItWasSignedFor) {
+    fresh();
+    StopAt stopAt(fault_point::afterPost, 1);
+    run([&](std::string_view point) { stopAt(point); });
+    // Signed for restricted production; the settings say production now, whose services the
+    // local one is not.
+    EXPECT_EQ(payroll::Outbox(fixture().session()).find(1)->environment, 2);
+    auto& environment = fixture().component().Configuracoes.WebServices.Ambiente;
+    environment = esocial::TAmbiente::taProducao;
+    fixture().finishProcessing();
+
+    const RecoveryReport report = recover();
+    EXPECT_EQ(report.reposted, 1U);
+    EXPECT_EQ(report.receipted, 1U);
+    EXPECT_EQ(report.problems(), 0U);
+    EXPECT_EQ(environment, esocial::TAmbiente::taProducao);
+}
+
+TEST_P(RecoveryTest, ABatchTheDatabaseRefusesIsReportedAndEverythingElseGoesOn) {
+    if (GetParam() != Backend::PostgreSQL) {
+        GTEST_SKIP() << "PostgreSQL holds a column to its width";
+    }
+    fresh();
+    StopAt stopAt(fault_point::afterAnswer, 1);
+    run([&](std::string_view point) { stopAt(point); });
+    // The batch was kept by an earlier version with its date as "dd/mm/yyyy"; the payroll's own
+    // log column holds 6 characters.
+    fixture().session().runWrite([&](soci::session&) {
+        payroll::Query(fixture().session(),
+                       "UPDATE ESOCIAL_LOTE SET LO_COD_I = '05/03/2024' WHERE LO_NUM = 1")
+            .execute();
+        payroll::Query(fixture().session(),
+                       "ALTER TABLE FOLESOCIAL_PROTOCOL ALTER COLUMN PR_COD_I TYPE VARCHAR(6)")
+            .execute();
+    });
+    fixture().finishProcessing();
+
+    const RunOutcome next = run();
+    EXPECT_TRUE(next.finished) << next.error;
+    EXPECT_EQ(next.recoveryProblems, 1U);
+    EXPECT_EQ(next.batchesSent, static_cast<std::size_t>(rubricCount - 1));
+    EXPECT_TRUE(lastRunLog_.front().starts_with("Lote 1 (S-1010 001) não pôde ser acertado: "))
+        << lastRunLog_.front();
+    EXPECT_EQ(payroll::Outbox(fixture().session()).find(1)->state,
+              payroll::outbox_state::answered);
+}
+
 TEST_P(RecoveryTest, ALostDatabaseConnectionStopsTheRunAndTheNextOneReconnects) {
     if (GetParam() != Backend::PostgreSQL) {
         GTEST_SKIP() << "the server ends the connection of a PostgreSQL session";

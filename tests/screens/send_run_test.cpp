@@ -18,10 +18,13 @@
 #include "builders/worker_event_rows.h"
 #include "builders/worker_rows.h"
 #include "esocial_sim/server.h"
+#include "payroll/outbox.h"
 #include "payroll/records.h"
 #include "screens/block_plan.h"
 #include "screens/event_choice.h"
 #include "screens/pending_list.h"
+#include "screens/receipts.h"
+#include "screens/sent_batches.h"
 #include "support/builder_fixture.h"
 #include "support/local_service.h"
 #include "support/representative_events.h"
@@ -49,7 +52,8 @@ void buildBlockForTest(builders::BuildContext& context, payroll::PayrollSession&
                        esocial::TEventos&) {
     for (std::size_t row = 0; row < context.block.rows.size(); ++row) {
         test_support::addRepresentativeEvent(*blockComponent, esocial::TTipoEvento::teS1200,
-                                             static_cast<int>(row));
+                                             static_cast<int>(row))
+            .Origem = context.block.rows[row].first;
     }
 }
 
@@ -471,6 +475,87 @@ TEST_P(SendRunTest, BlocksAreSentOneBatchEachAndLoggedUnderTheCompetence) {
     EXPECT_EQ(lines[2], "EMPREGADOR");
     EXPECT_EQ(lines[10], "DADOS DO FUNCIONÁRIO");
     EXPECT_EQ(lines[11], " - Matricula.: 000101");
+}
+
+TEST_P(SendRunTest, OnlyTheWorkersOfABlockWithoutTheirReceiptAreBuiltAgain) {
+    // The 13th salary: its receipts are kept under the year followed by "13".
+    fixture_->context.period.kind = "Anual (13º)";
+    PendingList records("S-1200 - Remuneração do Trabalhador", "S-1200", "001");
+    for (const auto& [key, text] :
+         {std::pair{"000101", "ANA"}, {"000102", "BRUNO"}, {"000103", "CARLA"}}) {
+        records.AddPendingRow(fixture_->session(), key, text);
+    }
+    // Another session recorded the receipt of one worker after this list was read; the
+    // December receipt of another worker is not the 13th salary's.
+    insert("FOLESOCIAL_PROTOCOL_DET", {{"PD_EMP", "001"},
+                                       {"PD_REG", "S-1200"},
+                                       {"PD_COD", "202413"},
+                                       {"PD_FUN", "000102"},
+                                       {"PD_PROTOCOL", "1.1.202404.0000000000000000001"},
+                                       {"PD_RECIBO", "1.1.0000000000000000001"}});
+    insert("FOLESOCIAL_PROTOCOL_DET", {{"PD_EMP", "001"},
+                                       {"PD_REG", "S-1200"},
+                                       {"PD_COD", "202403"},
+                                       {"PD_FUN", "000103"},
+                                       {"PD_PROTOCOL", "1.1.202404.0000000000000000002"},
+                                       {"PD_RECIBO", "1.1.0000000000000000002"}});
+    screens::BlockPlan plan = screens::PlanBlocks(records);
+    const builders::DispatchRow testBuilder{"cbS1200", "S-1200", buildBlockForTest};
+    SendRun blockRun(fixture_->component(), fixture_->session(), fixture_->prompt, testBuilder,
+                     fixture_->context, {RunMode::Send, 3, 0ms});
+    const RunOutcome outcome =
+        blockRun.runBlocks(records, plan, screens::prepareSendBar("S-1200", RunMode::Send, records));
+    ASSERT_TRUE(outcome.succeeded()) << outcome.error;
+    EXPECT_EQ(outcome.batchesSent, 1U);
+    EXPECT_EQ(outcome.receiptedMeanwhile, 1U);
+    EXPECT_EQ(records.row(1)[RecordGrid::Receipt], "1.1.0000000000000000001");
+    const auto kept = payroll::Outbox(fixture_->session()).find(1);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->eventWorkers, (std::vector<std::string>{"000101", "000103"}));
+    const std::vector<LoggedRow> rows = logged();
+    ASSERT_EQ(rows.size(), 1U);
+    EXPECT_EQ(rows[0].code, "202413");
+    EXPECT_EQ(rows[0].status, "A");
+
+    // While that batch is open its workers are not built again, by this list or another.
+    const RunOutcome again =
+        blockRun.runBlocks(records, plan, screens::prepareSendBar("S-1200", RunMode::Send, records));
+    EXPECT_EQ(again.batchesSent, 0U);
+    EXPECT_EQ(again.passedOver, 2U);
+    EXPECT_FALSE(again.succeeded());
+}
+
+TEST_P(SendRunTest, AListLeftOnScreenSendsNothingThatWentMeanwhile) {
+    insertRubrics(2);
+    PendingList stale = list("S-1010");
+    PendingList elsewhere = list("S-1010");
+    ASSERT_TRUE(run(elsewhere, RunMode::Send).succeeded());
+
+    // The batches of the other send are open: this list's records wait for them.
+    const RunOutcome waiting = run(stale, RunMode::Send);
+    EXPECT_EQ(waiting.batchesSent, 0U);
+    EXPECT_EQ(waiting.passedOver, 2U);
+    EXPECT_FALSE(waiting.succeeded());
+
+    // Their receipts are recorded by the other workstation: the list shows them and sends
+    // nothing, and that is a run that did what it was asked.
+    service_->server->setProcessingDelay(0ms);
+    std::tm since{};
+    since.tm_year = 100;
+    since.tm_mday = 1;
+    screens::SentBatches sent =
+        screens::ListSentBatches(fixture_->session(), {"001", "S-1010", since});
+    EXPECT_TRUE(screens::RecordReceipts(fixture_->component(), fixture_->session(), sent,
+                                        screens::ReceiptInputs{"001"}, fixture_->prompt)
+                    .complete());
+    const RunOutcome later = run(stale, RunMode::Send);
+    EXPECT_TRUE(later.succeeded()) << later.error;
+    EXPECT_EQ(later.batchesSent, 0U);
+    EXPECT_EQ(later.receiptedMeanwhile, 2U);
+    const std::vector<LoggedRow> rows = logged();
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_EQ(stale.row(0)[RecordGrid::Receipt], rows[0].receipt);
+    EXPECT_FALSE(rows[0].receipt.empty());
 }
 
 TEST_P(SendRunTest, BlockThatDoesNotGenerateIsShownAndTheOthersAreGenerated) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "payroll/outbox.h"
 #include "payroll/records.h"
 #include "screens/protocol_log.h"
 #include "support/builder_fixture.h"
@@ -176,6 +177,30 @@ TEST_P(SentBatchesTest, DeletingABatchRemovesEveryLogRowOfItsProtocolAndNothingE
     batches = screens::deleteSelectedBatch(fixture->session(), batches, filter("S-2240"));
     ASSERT_EQ(batches.filledRows().size(), 3U);
     EXPECT_EQ(batches.filledRows()[2][SentBatches::Key], "000070");
+}
+
+TEST_P(SentBatchesTest, DeletingABatchClosesItInTheOutboxAndItsRecordMayGoAgain) {
+    payroll::Outbox outbox(fixture->session());
+    payroll::OutboxBatch admission;
+    admission.companyCode = "001";
+    admission.event = "S-2200";
+    admission.code = "000010";
+    admission.eventIds = {"ID1123456780000002024031510000000001"};
+    admission.document = "<eSocial/>";
+    const int number = outbox.add(admission);
+    outbox.recordAnswer(number, 201, "P-ADMISSION");
+    fixture->session().runWrite(
+        [&](soci::session&) { outbox.settleInTransaction(number, payroll::outbox_state::sent); });
+    log("S-2200", "000010", day(2024, 3, 5, 9), "P-ADMISSION");
+
+    SentBatches batches = list("S-2200");
+    ASSERT_TRUE(batches.canDeleteSelected());
+    batches = screens::deleteSelectedBatch(fixture->session(), batches, filter("S-2200"));
+
+    EXPECT_TRUE(batches.filledRows().empty());
+    EXPECT_EQ(outbox.find(number)->state, payroll::outbox_state::deleted);
+    EXPECT_TRUE(outbox.openBatches("001").empty());
+    EXPECT_NE(outbox.add(admission), number);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SentBatchesTest,
