@@ -18,9 +18,8 @@ BenchService::BenchService()
       component_(folder_.string()) {
     fs::create_directories(folder_);
     const auto& certificates = test_support::sharedTestCertificates();
-    static const test_support::TestIdentity server =
-        certificates.issue({"servidor", "localhost", "DNS:localhost,IP:127.0.0.1", "5E5E0003", -1,
-                            365, "serverAuth"});
+    static const test_support::TestIdentity server = certificates.issue(
+        {"servidor", "localhost", "DNS:localhost,IP:127.0.0.1", "5E5E0003", -1, 365, "serverAuth"});
     esocial_sim::ServerOptions options;
     options.certificateFile = server.certificatePem;
     options.keyFile = server.keyPem;

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
+#include "builders/user_prompt.h"
 #include "esocial/esocial_component.h"
 #include "esocial_sim/server.h"
 
@@ -24,6 +26,13 @@ class BenchService {
     std::filesystem::path folder_;
     std::unique_ptr<esocial_sim::Server> server_;
     esocial::TeSocialComponent component_;
+};
+
+// The messages of a screen, kept instead of shown: the last one tells how the work ended.
+class SilentPrompt : public builders::UserPrompt {
+  public:
+    void message(const std::string& text) override { last = text; }
+    std::string last;
 };
 
 }  // namespace bench

@@ -30,12 +30,6 @@ namespace {
 constexpr int blocks = 30;
 constexpr int blockWorkers = 50;
 
-class SilentPrompt : public builders::UserPrompt {
-  public:
-    void message(const std::string& text) override { last = text; }
-    std::string last;
-};
-
 std::string code6(int number) {
     const std::string text = std::to_string(number);
     return std::string(6 - text.size(), '0') + text;
@@ -53,11 +47,16 @@ void clearOutbox(payroll::PayrollSession& session) {
     }
 }
 
-payroll::PayrollSession* database(bool postgres) {
+// The benchmark's database; none, and the benchmark skipped, when PostgreSQL is not configured.
+payroll::PayrollSession* database(benchmark::State& state, bool postgres) {
     const bench::DatabaseFill nothing = [](soci::session&) {};
     if (!postgres) return &bench::sqliteDatabase("outbox-bench", nothing);
-    if (!bench::postgresConfigured()) return nullptr;
-    return &bench::postgresDatabase("esocial_outbox_bench", nothing);
+    if (bench::postgresConfigured())
+        return &bench::postgresDatabase("esocial_outbox_bench", nothing);
+    state.SkipWithError("ESOCIAL_BENCH_PG not set");
+    for (auto _ : state) {
+    }
+    return nullptr;
 }
 
 // Batches answered and logged, each of one admission, that the service said to consult an hour
@@ -94,13 +93,8 @@ void keepWaitingBatches(payroll::PayrollSession& session, int count) {
 }
 
 void recovery(benchmark::State& state, bool postgres) {
-    payroll::PayrollSession* session = database(postgres);
-    if (session == nullptr) {
-        state.SkipWithError("ESOCIAL_BENCH_PG not set");
-        for (auto _ : state) {
-        }
-        return;
-    }
+    payroll::PayrollSession* session = database(state, postgres);
+    if (session == nullptr) return;
     const int open = static_cast<int>(state.range(0));
     keepWaitingBatches(*session, open);
     esocial::TeSocialComponent component(std::filesystem::temp_directory_path().string());
@@ -169,13 +163,8 @@ class SentBlocks {
 };
 
 void blockReceipts(benchmark::State& state, bool postgres) {
-    payroll::PayrollSession* session = database(postgres);
-    if (session == nullptr) {
-        state.SkipWithError("ESOCIAL_BENCH_PG not set");
-        for (auto _ : state) {
-        }
-        return;
-    }
+    payroll::PayrollSession* session = database(state, postgres);
+    if (session == nullptr) return;
     static std::map<bool, std::unique_ptr<SentBlocks>> sent;
     if (!sent[postgres]) sent[postgres] = std::make_unique<SentBlocks>(*session);
     std::tm since{};
@@ -183,14 +172,13 @@ void blockReceipts(benchmark::State& state, bool postgres) {
     since.tm_mday = 1;
     screens::ReceiptInputs inputs;
     inputs.companyCode = "001";
-    SilentPrompt prompt;
+    bench::SilentPrompt prompt;
     for (auto _ : state) {
         state.PauseTiming();
         run(*session, "DELETE FROM FOLESOCIAL_PROTOCOL_DET");
         run(*session, "UPDATE FOLESOCIAL_PROTOCOL SET PR_RECIBO = ''");
         run(*session, "UPDATE ESOCIAL_LOTE SET LO_SITUACAO = 'enviado'");
-        screens::SentBatches batches =
-            screens::ListSentBatches(*session, {"001", "S-1200", since});
+        screens::SentBatches batches = screens::ListSentBatches(*session, {"001", "S-1200", since});
         state.ResumeTiming();
         if (!screens::RecordReceipts(sent[postgres]->component(), *session, batches, inputs, prompt)
                  .complete()) {

@@ -24,12 +24,6 @@ namespace {
 constexpr int benchWorkers = 5000;
 constexpr int loggedBatches = 1000;
 
-class SilentPrompt : public builders::UserPrompt {
-  public:
-    void message(const std::string& text) override { last = text; }
-    std::string last;
-};
-
 // The local service, with one accepted admission batch per logged row.
 class SentAdmissions {
   public:
@@ -99,7 +93,7 @@ void recordReceipts(benchmark::State& state, payroll::PayrollSession& session) {
     const screens::SentBatchFilter filter{"001", "S-2200", benchDay()};
     screens::ReceiptInputs inputs;
     inputs.companyCode = "001";
-    SilentPrompt prompt;
+    bench::SilentPrompt prompt;
     for (auto _ : state) {
         state.PauseTiming();
         logBatches(session, sent.protocols);

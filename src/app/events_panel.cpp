@@ -294,8 +294,8 @@ void EventsPanel::endRun(Run& run) {
     } else if (run.outcome.finished) {
         // Not everything went: the clerk must see it without reading the log.
         barra->setValue(barra->maximum());
-        progresso->setText(QString::fromStdString("Concluído com pendências: " +
-                                                  run.outcome.summary()));
+        progresso->setText(
+            QString::fromStdString("Concluído com pendências: " + run.outcome.summary()));
         progresso->setStyleSheet("color: #b00000;");
     } else {
         progresso->setText(run.outcome.stopped ? "Parado pelo usuário." : "Interrompido por erro.");

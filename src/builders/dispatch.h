@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-
 #include <span>
 #include <string_view>
 
@@ -29,7 +28,7 @@ const DispatchRow& dispatchRow(std::string_view eventOrButton);
 // the person and leaves the container empty; any other error is passed on to the run. Returns
 // how many records were left out (a refused record, or the workers a block builder left out).
 std::size_t MontarEventos(const DispatchRow& chosen, BuildContext& context,
-                   payroll::PayrollSession& session, esocial::TEventos& eventos,
-                   UserPrompt& prompt);
+                          payroll::PayrollSession& session, esocial::TEventos& eventos,
+                          UserPrompt& prompt);
 
 }  // namespace builders

@@ -151,16 +151,17 @@ constexpr Command commands[] = {
 };
 
 void printUsage(std::FILE* stream) {
-    std::fputs("uso: esocial-cli [--config PASTA] <comando> [argumentos]\n\n"
-               "Faz sem a janela o trabalho das telas do transmissor eSocial. As configurações\n"
-               "vêm de esocial.ini na pasta do programa, ou na pasta de --config (ou da variável\n"
-               "ESOCIAL_CONFIG_DIR). Os comandos que abrem o banco da folha recebem os oito\n"
-               "argumentos de início, como o sistema de folha os passa ao programa: formato de\n"
-               "data, provedor, servidor, porta, banco, usuário, senha e empresa; a empresa traz\n"
-               "os seus parâmetros (ESOCIAL_PARAM) para a configuração. Um comando que falha\n"
-               "escreve o motivo na saída de erro e termina com um valor diferente de 0.\n\n"
-               "comandos:\n",
-               stream);
+    std::fputs(
+        "uso: esocial-cli [--config PASTA] <comando> [argumentos]\n\n"
+        "Faz sem a janela o trabalho das telas do transmissor eSocial. As configurações\n"
+        "vêm de esocial.ini na pasta do programa, ou na pasta de --config (ou da variável\n"
+        "ESOCIAL_CONFIG_DIR). Os comandos que abrem o banco da folha recebem os oito\n"
+        "argumentos de início, como o sistema de folha os passa ao programa: formato de\n"
+        "data, provedor, servidor, porta, banco, usuário, senha e empresa; a empresa traz\n"
+        "os seus parâmetros (ESOCIAL_PARAM) para a configuração. Um comando que falha\n"
+        "escreve o motivo na saída de erro e termina com um valor diferente de 0.\n\n"
+        "comandos:\n",
+        stream);
     for (const Command& command : commands) {
         std::fprintf(stream, "  %.*s\n", static_cast<int>(command.usage.size()),
                      command.usage.data());

@@ -94,8 +94,8 @@ int runOutboxStateCommand(const std::vector<std::string>& arguments,
     std::puts("A recuperação faria:");
     for (const payroll::OutboxBatch& batch : open) {
         // The document is read only where recovery would post it.
-        const auto whole = batch.state == payroll::outbox_state::toSend ? outbox.find(batch.number)
-                                                                         : std::nullopt;
+        const auto whole =
+            batch.state == payroll::outbox_state::toSend ? outbox.find(batch.number) : std::nullopt;
         std::printf("  %s: %s\n", screens::batchName(batch).c_str(),
                     screens::plannedRecovery(whole ? *whole : batch).c_str());
     }

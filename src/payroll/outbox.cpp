@@ -70,8 +70,9 @@ void createWhenMissing(PayrollSession& session) {
             if (!ownSchema) continue;
             for (const ColumnDefinition& column : table.columns) {
                 if (probe(session, none + " AND " + column.name + " IS NULL")) continue;
-                session.runWrite(
-                    [&](soci::session& sql) { sql << addColumnStatement(table, column.name, dialect); });
+                session.runWrite([&](soci::session& sql) {
+                    sql << addColumnStatement(table, column.name, dialect);
+                });
             }
             continue;
         }

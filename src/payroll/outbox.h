@@ -51,7 +51,7 @@ struct OutboxBatch {
     // LO_DONO, LO_DONO_ATE: the session posting or settling the batch now, and until when it
     // holds it; empty when nobody does.
     std::string holder, heldUntil;
-    std::string nextConsultation;  // LO_PROXIMA: not consulted again before this moment
+    std::string nextConsultation;       // LO_PROXIMA: not consulted again before this moment
     std::vector<std::string> eventIds;  // LO_IDS, in document order
     // ESOCIAL_LOTE_EVENTO: the worker of a block each event of eventIds was built from; empty
     // for the events of a record, which all come from the batch's own source.

@@ -13,10 +13,14 @@ namespace payroll {
 
 std::string providerName(Provider provider) {
     switch (provider) {
-        case Provider::Oracle: return "Oracle";
-        case Provider::SqlServer: return "SQL Server";
-        case Provider::PostgreSQL: return "PostgreSQL";
-        case Provider::SQLite: return "SQLite";
+        case Provider::Oracle:
+            return "Oracle";
+        case Provider::SqlServer:
+            return "SQL Server";
+        case Provider::PostgreSQL:
+            return "PostgreSQL";
+        case Provider::SQLite:
+            return "SQLite";
     }
     return {};
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <soci/soci.h>
+
 #include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-
-#include <soci/soci.h>
 
 #include "payroll/connection_strings.h"
 #include "payroll/provider.h"
@@ -16,11 +16,11 @@ namespace payroll {
 // The connection to the payroll database could not be established. Its message is the one
 // shown to the clerk before the program ends.
 class ConnectionError : public std::runtime_error {
-public:
+  public:
     explicit ConnectionError(std::string detail);
     const std::string& detail() const { return detail_; }
 
-private:
+  private:
     std::string detail_;  // the driver's own words, for support staff
 };
 
@@ -29,7 +29,7 @@ inline constexpr const char* connectionFailureMessage =
 
 // The one connection of the program to the payroll database.
 class PayrollSession {
-public:
+  public:
     // Connects to the provider's database; throws ConnectionError when that fails.
     static PayrollSession connect(const ConnectionParameters& connection,
                                   const OdbcProviderSettings& odbc = {});
@@ -61,7 +61,7 @@ public:
         transaction.commit();
     }
 
-private:
+  private:
     PayrollSession(Provider provider, std::unique_ptr<soci::session> sql);
 
     Provider provider_;

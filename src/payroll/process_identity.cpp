@@ -6,9 +6,10 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <csignal>
-#include <cerrno>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #endif
 
 namespace payroll {

@@ -32,7 +32,8 @@ std::tm tmOf(const esocial::DateTime& moment) {
 }  // namespace
 
 std::string missingInSendAnswer(const esocial::TRetEnvioLote& answer) {
-    if (answer.status.cdResposta == 0) return "a resposta do eSocial veio sem o código (cdResposta)";
+    if (answer.status.cdResposta == 0)
+        return "a resposta do eSocial veio sem o código (cdResposta)";
     if (acceptedCode(answer.status.cdResposta) &&
         answer.dadosRecepcaoLote.protocoloEnvio.find_first_not_of(" \t\r\n") == std::string::npos)
         return "a resposta do eSocial aceitou o lote sem informar o protocolo (protocoloEnvio)";
@@ -41,7 +42,8 @@ std::string missingInSendAnswer(const esocial::TRetEnvioLote& answer) {
 
 BatchEnvironment::BatchEnvironment(esocial::TeSocialComponent& component, int environment)
     : setting_(component.Configuracoes.WebServices.Ambiente), previous_(setting_) {
-    setting_ = environment == 2 ? esocial::TAmbiente::taHomologacao : esocial::TAmbiente::taProducao;
+    setting_ =
+        environment == 2 ? esocial::TAmbiente::taHomologacao : esocial::TAmbiente::taProducao;
 }
 
 BatchEnvironment::~BatchEnvironment() { setting_ = previous_; }
@@ -83,9 +85,8 @@ payroll::OutboxBatch OutboxPost::postContainer(payroll::OutboxBatch source) {
     const auto& built = component_.Eventos().events();
     for (const esocial::TItemLoteEventos& item : component_.WebServices().EnvioLote.Lote.Items) {
         const std::string id = esocial::batchEventId(item.XML);
-        const auto event = std::find_if(built.begin(), built.end(), [&](const auto* candidate) {
-            return candidate->Id == id;
-        });
+        const auto event = std::find_if(built.begin(), built.end(),
+                                        [&](const auto* candidate) { return candidate->Id == id; });
         source.eventIds.push_back(id);
         source.eventWorkers.push_back(event == built.end() ? std::string() : (*event)->Origem);
     }

@@ -19,10 +19,11 @@ LastProtocols::LastProtocols(payroll::PayrollSession& session, const std::string
     for (const payroll::Record& row : log.records()) {
         // A NULL key or detail is equal to nothing, as in a WHERE condition.
         if (row.isNull("PR_COD") || (byDetail_ && row.isNull("PR_COD_I"))) continue;
-        shown_.try_emplace({row.text("PR_COD"), byDetail_ ? compactLoggedDate(row.text("PR_COD_I")) : ""},
-                           ShownProtocol{row.text("PR_PROTOCOL"),
-                                         shownDate(row.text("PR_DAT")) + " " + row.text("PR_HOR"),
-                                         row.text("PR_RECIBO")});
+        shown_.try_emplace(
+            {row.text("PR_COD"), byDetail_ ? compactLoggedDate(row.text("PR_COD_I")) : ""},
+            ShownProtocol{row.text("PR_PROTOCOL"),
+                          shownDate(row.text("PR_DAT")) + " " + row.text("PR_HOR"),
+                          row.text("PR_RECIBO")});
     }
 }
 

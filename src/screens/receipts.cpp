@@ -198,7 +198,7 @@ BatchReceipts FetchBatchReceipts(esocial::TeSocialComponent& component,
     const bool wholeRecord =
         result.missing.empty() &&
         std::all_of(answer->retornoEventos.begin(), answer->retornoEventos.end(), hasReceipt);
-    std::vector<EventReceipt> receipts;
+    std::vector<WorkerReceipt> receipts;
     for (const TRetEventosCollectionItem& event : answer->retornoEventos) {
         if (!hasReceipt(event)) {
             ++result.refused;
@@ -206,13 +206,13 @@ BatchReceipts FetchBatchReceipts(esocial::TeSocialComponent& component,
         }
         const auto worker = answered.workerOf(event);
         if (!worker || (!block && !wholeRecord)) continue;
-        receipts.push_back({builders::trimmed(event.recibo.nrRecibo), *worker});
+        receipts.push_back({*worker, builders::trimmed(event.recibo.nrRecibo)});
     }
     // An incomplete answer leaves the batch open for the results it lacks.
     std::optional<std::string_view> closing;
     if (result.missing.empty()) {
-        closing = receipts.empty() ? payroll::outbox_state::refused
-                                   : payroll::outbox_state::received;
+        closing =
+            receipts.empty() ? payroll::outbox_state::refused : payroll::outbox_state::received;
     }
     recordBatchReceipts(session, batches, batch, receipts, inputs, closing);
     result.recorded = receipts.size();
@@ -237,7 +237,8 @@ ReceiptSearch RecordReceipts(esocial::TeSocialComponent& component,
         batches.select(index);
         if (consulting) consulting(batches);
         try {
-            const BatchReceipts result = FetchBatchReceipts(component, session, batches, index, inputs);
+            const BatchReceipts result =
+                FetchBatchReceipts(component, session, batches, index, inputs);
             if (result.outcome == BatchReceipts::Outcome::Recorded) {
                 ++search.consulted;
             } else {

@@ -72,8 +72,8 @@ inline constexpr std::array receiptMarkings{
     // returns and vacations go on their own.
     ReceiptMarking{"S-2230", "FOLTROCA", "T_ESOCIAL_STA", "T_COD", "T_EMP", "", "T_DAT",
                    MarkedDetail::Date, true},
-    ReceiptMarking{"S-2230-Férias", "FOLFERIA", "RF_ESOCIAL_STA", "RF_FUN", "RF_EMP", "",
-                   "RF_ANO", MarkedDetail::Text, true},
+    ReceiptMarking{"S-2230-Férias", "FOLFERIA", "RF_ESOCIAL_STA", "RF_FUN", "RF_EMP", "", "RF_ANO",
+                   MarkedDetail::Text, true},
     ReceiptMarking{"S-2250", "FOLAVISOPREVIO", "AV_STA", "AV_COD", "AV_EMP", "", "",
                    MarkedDetail::None, true},
     ReceiptMarking{"S-2298", "FOLREINTEGRACAO", "R_ESOCIAL_STA", "R_COD", "R_EMP", "", "",
@@ -131,9 +131,9 @@ BatchReceipts FetchBatchReceipts(esocial::TeSocialComponent& component,
 
 // What RecordReceipts did with the listed batches.
 struct ReceiptSearch {
-    std::size_t consulted = 0;   // batches whose receipts were recorded
-    std::size_t unsettled = 0;   // not consulted, not accepted, incomplete or still processing
-    bool ended = false;          // a failing write ended the search
+    std::size_t consulted = 0;  // batches whose receipts were recorded
+    std::size_t unsettled = 0;  // not consulted, not accepted, incomplete or still processing
+    bool ended = false;         // a failing write ended the search
     // Everything asked was done.
     bool complete() const { return !ended && unsettled == 0; }
 };
@@ -144,9 +144,9 @@ struct ReceiptSearch {
 // failing write is shown and ends the search, what was written before it stays; otherwise ends
 // with "Fim da Busca.". Before each consultation the batches, with that row selected and the
 // receipts found so far, go to consulting: where a window repaints.
-ReceiptSearch RecordReceipts(esocial::TeSocialComponent& component, payroll::PayrollSession& session,
-                    SentBatches& batches, const ReceiptInputs& inputs,
-                    builders::UserPrompt& prompt,
-                    const std::function<void(const SentBatches&)>& consulting = {});
+ReceiptSearch RecordReceipts(esocial::TeSocialComponent& component,
+                             payroll::PayrollSession& session, SentBatches& batches,
+                             const ReceiptInputs& inputs, builders::UserPrompt& prompt,
+                             const std::function<void(const SentBatches&)>& consulting = {});
 
 }  // namespace screens

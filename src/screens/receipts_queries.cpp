@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "builders/conversions.h"
+#include "payroll/bulk_insert.h"
 #include "payroll/outbox.h"
+#include "payroll/payroll_schema.h"
 #include "payroll/records.h"
 #include "screens/receipts.h"
 
@@ -49,8 +52,8 @@ std::optional<payroll::Query> onSourceRows(payroll::PayrollSession& session,
         date = keptDate(detail);
         if (!date) return std::nullopt;
     }
-    const bool byCompany = !marking.companyColumn.empty() &&
-                           !(marking.wholeGroup && inputs.consolidationFlag == "S");
+    const bool byCompany =
+        !marking.companyColumn.empty() && !(marking.wholeGroup && inputs.consolidationFlag == "S");
     std::string sql = head + " WHERE " + std::string(marking.keyColumn) + " = :code";
     if (byCompany) sql += " AND " + std::string(marking.companyColumn) + " = :company";
     if (!marking.condition.empty()) sql += " AND " + std::string(marking.condition);
@@ -78,45 +81,51 @@ void markSourceRow(payroll::PayrollSession& session, const SentBatches& batches,
     if (update) update->execute();
 }
 
-// Writes the worker's receipt unless it is there; replaces it when asked to.
-void writeWorkerReceipt(payroll::PayrollSession& session, const SentBatches& batches,
-                        const Row& batch, const WorkerReceipt& worker, const ReceiptInputs& inputs,
-                        bool replace) {
-    const auto bound = [&](payroll::Query query) {
-        query.bind(inputs.companyCode)
-            .bind(batches.event())
-            .bind(batch[SentBatches::Key])
-            .bind(worker.worker);
-        return query;
-    };
+// Writes the workers' receipts of a block that are not kept yet in one statement; a receipt
+// already kept is replaced when asked to (a single-worker resend), else left.
+void writeWorkerReceipts(payroll::PayrollSession& session, const SentBatches& batches,
+                         const Row& batch, const std::vector<WorkerReceipt>& receipts,
+                         const ReceiptInputs& inputs, bool replace) {
+    if (receipts.empty()) return;
     // An insert that fails would end a PostgreSQL transaction: look first.
-    const bool present =
-        bound(payroll::Query(session,
-                             "SELECT PD_FUN FROM FOLESOCIAL_PROTOCOL_DET WHERE PD_EMP = :company "
-                             "AND PD_REG = :event AND PD_COD = :code AND PD_FUN = :worker"))
-            .first()
-            .has_value();
-    if (!present) {
-        bound(payroll::Query(session,
-                             "INSERT INTO FOLESOCIAL_PROTOCOL_DET (PD_EMP, PD_REG, PD_COD, PD_FUN, "
-                             "PD_PROTOCOL, PD_RECIBO) VALUES (:company, :event, :code, :worker, "
-                             ":protocol, :receipt)"))
-            .bind(batch[SentBatches::Protocol])
-            .bind(worker.receipt)
-            .execute();
-    } else if (replace) {
-        payroll::Query(session,
-                       "UPDATE FOLESOCIAL_PROTOCOL_DET SET PD_RECIBO = :receipt, PD_PROTOCOL = "
-                       ":protocol WHERE PD_EMP = :company AND PD_REG = :event AND PD_COD = :code "
-                       "AND PD_FUN = :worker")
-            .bind(worker.receipt)
-            .bind(batch[SentBatches::Protocol])
-            .bind(inputs.companyCode)
-            .bind(batches.event())
-            .bind(batch[SentBatches::Key])
-            .bind(worker.worker)
-            .execute();
+    std::set<std::string> kept;
+    for (const payroll::Record& row :
+         payroll::Query(session,
+                        "SELECT PD_FUN FROM FOLESOCIAL_PROTOCOL_DET WHERE PD_EMP = :company AND "
+                        "PD_REG = :event AND PD_COD = :code")
+             .bind(inputs.companyCode)
+             .bind(batches.event())
+             .bind(batch[SentBatches::Key])
+             .records()) {
+        kept.insert(row.text("PD_FUN"));
     }
+    payroll::BulkInsert insert(session.sql(), payroll::payrollTable("FOLESOCIAL_PROTOCOL_DET"),
+                               {"PD_EMP", "PD_REG", "PD_COD", "PD_FUN", "PD_PROTOCOL", "PD_RECIBO"});
+    for (const WorkerReceipt& worker : receipts) {
+        if (kept.insert(worker.worker).second) {
+            insert.beginRow();
+            insert.set("PD_EMP", inputs.companyCode);
+            insert.set("PD_REG", batches.event());
+            insert.set("PD_COD", batch[SentBatches::Key]);
+            insert.set("PD_FUN", worker.worker);
+            insert.set("PD_PROTOCOL", batch[SentBatches::Protocol]);
+            insert.set("PD_RECIBO", worker.receipt);
+            insert.endRow();
+        } else if (replace) {
+            payroll::Query(session,
+                           "UPDATE FOLESOCIAL_PROTOCOL_DET SET PD_RECIBO = :receipt, PD_PROTOCOL = "
+                           ":protocol WHERE PD_EMP = :company AND PD_REG = :event AND PD_COD = "
+                           ":code AND PD_FUN = :worker")
+                .bind(worker.receipt)
+                .bind(batch[SentBatches::Protocol])
+                .bind(inputs.companyCode)
+                .bind(batches.event())
+                .bind(batch[SentBatches::Key])
+                .bind(worker.worker)
+                .execute();
+        }
+    }
+    insert.finish();
 }
 
 }  // namespace
@@ -137,10 +146,10 @@ bool sourceRowMarked(payroll::PayrollSession& session, std::string_view event,
                      const ReceiptInputs& inputs) {
     const ReceiptMarking* marking = receiptMarking(event);
     if (marking == nullptr) return false;
-    auto select = onSourceRows(session, *marking,
-                               "SELECT " + std::string(marking->flagColumn) + " AS F FROM " +
-                                   std::string(marking->table),
-                               code, detail, inputs);
+    auto select = onSourceRows(
+        session, *marking,
+        "SELECT " + std::string(marking->flagColumn) + " AS F FROM " + std::string(marking->table),
+        code, detail, inputs);
     if (!select) return false;
     for (const payroll::Record& row : select->records()) {
         if (row.text("F") == "1") return true;
@@ -155,8 +164,8 @@ std::optional<std::tm> keptDate(const std::string& text) {
         date.tm_mon = std::stoi(text.substr(2, 2)) - 1;
         const int year = std::stoi(text.substr(4, 2));
         date.tm_year = year < 70 ? year + 100 : year;
-    } else if (text.size() == 10 && text[2] == '/' && text[5] == '/' &&
-               digits(text.substr(0, 2)) && digits(text.substr(3, 2)) && digits(text.substr(6))) {
+    } else if (text.size() == 10 && text[2] == '/' && text[5] == '/' && digits(text.substr(0, 2)) &&
+               digits(text.substr(3, 2)) && digits(text.substr(6))) {
         date.tm_mday = std::stoi(text.substr(0, 2));
         date.tm_mon = std::stoi(text.substr(3, 2)) - 1;
         date.tm_year = std::stoi(text.substr(6, 4)) - 1900;
@@ -169,7 +178,7 @@ std::optional<std::tm> keptDate(const std::string& text) {
 }
 
 void recordBatchReceipts(payroll::PayrollSession& session, const SentBatches& batches,
-                         const Row& batch, const std::vector<EventReceipt>& receipts,
+                         const Row& batch, const std::vector<WorkerReceipt>& receipts,
                          const ReceiptInputs& inputs, std::optional<std::string_view> closing) {
     payroll::Outbox outbox(session);
     session.runWrite([&](soci::session&) {
@@ -177,11 +186,11 @@ void recordBatchReceipts(payroll::PayrollSession& session, const SentBatches& ba
             updateReceipt(session, batches, batch, receipts.back().receipt, inputs);
             if (!batches.isBlockEvent()) markSourceRow(session, batches, batch, inputs);
         }
-        for (const EventReceipt& receipt : receipts) {
-            if (receipt.worker.empty()) continue;
-            writeWorkerReceipt(session, batches, batch, {receipt.worker, receipt.receipt}, inputs,
-                               inputs.singleWorkerResend);
+        std::vector<WorkerReceipt> workers;
+        for (const WorkerReceipt& receipt : receipts) {
+            if (!receipt.worker.empty()) workers.push_back(receipt);
         }
+        writeWorkerReceipts(session, batches, batch, workers, inputs, inputs.singleWorkerResend);
         if (closing) outbox.closeInTransaction(batch[SentBatches::Protocol], *closing);
     });
 }
@@ -190,11 +199,8 @@ void insertWorkerReceipts(payroll::PayrollSession& session, const SentBatches& b
                           const Row& batch, const std::vector<WorkerReceipt>& receipts,
                           const ReceiptInputs& inputs) {
     if (receipts.empty()) return;
-    session.runWrite([&](soci::session&) {
-        for (const WorkerReceipt& receipt : receipts) {
-            writeWorkerReceipt(session, batches, batch, receipt, inputs, false);
-        }
-    });
+    session.runWrite(
+        [&](soci::session&) { writeWorkerReceipts(session, batches, batch, receipts, inputs, false); });
 }
 
 }  // namespace screens

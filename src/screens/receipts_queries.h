@@ -3,8 +3,8 @@
 #include <ctime>
 #include <optional>
 #include <stdexcept>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "payroll/payroll_session.h"
@@ -19,16 +19,11 @@ class ProtocolNotLogged : public std::runtime_error {
     explicit ProtocolNotLogged(const std::string& protocol);
 };
 
-// A block worker's receipt, as FOLESOCIAL_PROTOCOL_DET keeps it.
+// A block worker's receipt, as FOLESOCIAL_PROTOCOL_DET keeps it; an accepted event's receipt of
+// a record has no worker.
 struct WorkerReceipt {
     std::string worker;
     std::string receipt;
-};
-
-// An accepted event's receipt and the block worker it belongs to (empty for a record's event).
-struct EventReceipt {
-    std::string receipt;
-    std::string worker;
 };
 
 // In one transaction: the last receipt into the batch's log row, each block worker's receipt
@@ -36,7 +31,7 @@ struct EventReceipt {
 // when the receipts are a record's, and, when closing names a state, the batch's outbox entry
 // closed in it. Throws ProtocolNotLogged, writing nothing, when the log has no row of the batch.
 void recordBatchReceipts(payroll::PayrollSession& session, const SentBatches& batches,
-                         const SentBatches::Row& batch, const std::vector<EventReceipt>& receipts,
+                         const SentBatches::Row& batch, const std::vector<WorkerReceipt>& receipts,
                          const ReceiptInputs& inputs, std::optional<std::string_view> closing);
 
 // In one transaction, the workers' receipts of a block that are not recorded yet.

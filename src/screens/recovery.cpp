@@ -41,7 +41,8 @@ std::chrono::seconds secondsUntil(const std::string& moment) {
     local.tm_min = std::stoi(moment.substr(12, 2));
     local.tm_sec = std::stoi(moment.substr(15, 2));
     local.tm_isdst = -1;
-    const auto seconds = static_cast<long long>(std::difftime(std::mktime(&local), std::time(nullptr)));
+    const auto seconds =
+        static_cast<long long>(std::difftime(std::mktime(&local), std::time(nullptr)));
     return std::chrono::seconds(std::max(seconds, 0LL));
 }
 

@@ -27,8 +27,7 @@ std::string latestLoggedReceipt(payroll::PayrollSession& session,
     payroll::Query query(session,
                          std::string("SELECT PR_RECIBO, PR_SEQ FROM FOLESOCIAL_PROTOCOL WHERE "
                                      "PR_EMP = :company AND PR_REG = :event AND PR_COD = :code") +
-                             (detailed ? " AND PR_COD_I = :detail" : "") +
-                             " ORDER BY PR_SEQ DESC");
+                             (detailed ? " AND PR_COD_I = :detail" : "") + " ORDER BY PR_SEQ DESC");
     query.bind(source.companyCode).bind(source.event).bind(source.code);
     if (detailed) query.bind(source.firstCode);
     const auto latest = query.first();
@@ -161,6 +160,10 @@ RunOutcome SendRun::runRecords(PendingList& records, const SendBar& bar) {
             if (!taken) ++outcome.batchesRefused;
             component_.Eventos().Clear();
             post->settle(*batch);
+        } catch (const payroll::OutboxConflict& conflict) {
+            // Another session answered or settled the batch first: it is its, not an error.
+            memos.memoLog.push_back(what + ": " + conflict.what() + ".");
+            ++outcome.passedOver;
         } catch (const std::exception& error) {
             fail(outcome, runError(session_, error));
             return outcome;
@@ -200,12 +203,12 @@ RunOutcome SendRun::runBlocks(PendingList& records, BlockPlan& plan, const SendB
                                                      records.row(row)[RecordGrid::Text]);
                 }
             } else {
-                context_.block.rows =
-                    rowsToSend(records, plan.blocks[index], source.code, outcome);
+                context_.block.rows = rowsToSend(records, plan.blocks[index], source.code, outcome);
             }
             if (context_.block.rows.empty()) {
-                memos.memoLog.push_back(what + " não enviado: todos os seus trabalhadores já têm "
-                                               "recibo ou estão num lote aberto.");
+                memos.memoLog.push_back(what +
+                                        " não enviado: todos os seus trabalhadores já têm "
+                                        "recibo ou estão num lote aberto.");
                 continue;
             }
             ContainerClearing clearing(component_.Eventos());
@@ -230,6 +233,10 @@ RunOutcome SendRun::runBlocks(PendingList& records, BlockPlan& plan, const SendB
             if (!taken) ++outcome.batchesRefused;
             component_.Eventos().Clear();
             post->settle(*batch);
+        } catch (const payroll::OutboxConflict& conflict) {
+            // Another session answered or settled the batch first: it is its, not an error.
+            memos.memoLog.push_back(what + ": " + conflict.what() + ".");
+            ++outcome.passedOver;
         } catch (const std::exception& error) {
             fail(outcome, runError(session_, error));
             return outcome;
@@ -279,8 +286,8 @@ bool SendRun::recover(RunOutcome& outcome, std::optional<OutboxPost>& post) {
 bool SendRun::settledMeanwhile(RecordGrid::Row& row, const payroll::OutboxBatch& source,
                                const std::string& what, RunOutcome& outcome) {
     payroll::Outbox outbox(session_);
-    if (const auto open = outbox.claimOf(payroll::sourceKey(
-            source.companyCode, source.event, source.code, source.firstCode, ""))) {
+    if (const auto open = outbox.claimOf(payroll::sourceKey(source.companyCode, source.event,
+                                                            source.code, source.firstCode, ""))) {
         memos.memoLog.push_back(what + " não montado de novo: o lote " + std::to_string(*open) +
                                 " ainda aguarda o resultado do eSocial.");
         ++outcome.passedOver;

@@ -13,11 +13,11 @@
 #include "esocial/esocial_component.h"
 #include "payroll/outbox.h"
 #include "payroll/payroll_session.h"
-#include "screens/receipts.h"
 #include "screens/batch_outbox.h"
 #include "screens/block_plan.h"
 #include "screens/event_choice.h"
 #include "screens/pending_list.h"
+#include "screens/receipts.h"
 
 namespace screens {
 
@@ -44,11 +44,11 @@ struct RunOutcome {
     bool stopped = false;   // the clerk asked it to stop between two batches
     std::string error;      // the message that ended it
     std::size_t batchesSent = 0;
-    std::size_t batchesRefused = 0;  // answered with a code other than 201 and 202
+    std::size_t batchesRefused = 0;    // answered with a code other than 201 and 202
     std::size_t batchesRecovered = 0;  // batches of earlier runs settled before this one
-    std::size_t notBuilt = 0;      // records (or block workers) no event could be built for
-    std::size_t passedOver = 0;    // still open in the outbox, or being sent by another session
-    std::size_t unanswered = 0;    // posted without a complete answer: left in the outbox
+    std::size_t notBuilt = 0;          // records (or block workers) no event could be built for
+    std::size_t passedOver = 0;        // still open in the outbox, or being sent by another session
+    std::size_t unanswered = 0;        // posted without a complete answer: left in the outbox
     std::size_t receiptedMeanwhile = 0;  // got their receipt after the list was read
     std::size_t recoveryProblems = 0;    // batches of earlier runs recovery could not settle
 

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,22 +40,50 @@ using namespace std::chrono_literals;
 constexpr int rubrics = 90;     // S-1010, the table event the local service takes on its own
 constexpr int admissions = 40;  // S-2200 of workers "000001" on
 constexpr int leaves = 20;      // S-2230 of the first admitted workers
+// S-1200 of the admitted workers for 03/2024: one block, each worker's receipt of its own.
 
 // An event of the run: its pending records, what tells one source record from another among the
-// events the service accepted, and the source rows marked as sent.
+// events the service accepted, the source rows marked as sent, the receipts recorded, the rows
+// it logs and the options of its list.
 struct SentEvent {
     const char* event;
     int records;
     const char* serviceIdentity;  // column of the service's accepted events
     const char* flagged;          // "COUNT(*) AS N FROM ..."
+    const char* receipts;         // "COUNT(DISTINCT ...) AS N FROM ..."
+    int logged;                   // rows of FOLESOCIAL_PROTOCOL with a receipt
+    std::vector<std::string> options;
 };
 
 const std::vector<SentEvent> sentEvents{
-    {"S-1010", rubrics, "chave", "COUNT(*) AS N FROM FOLEVENT WHERE E_ESOCIAL_STA = 1"},
-    {"S-2200", admissions, "cpf_trabalhador",
-     "COUNT(*) AS N FROM FOLFUNCI WHERE F_ESOCIAL_STA = 1"},
-    {"S-2230", leaves, "cpf_trabalhador", "COUNT(*) AS N FROM FOLTROCA WHERE T_ESOCIAL_STA = 1"},
+    {"S-1010", rubrics, "chave", "COUNT(*) AS N FROM FOLEVENT WHERE E_ESOCIAL_STA = 1",
+     "COUNT(DISTINCT PR_RECIBO) AS N FROM FOLESOCIAL_PROTOCOL WHERE PR_RECIBO <> '' AND PR_REG = "
+     "'S-1010'",
+     rubrics},
+    {"S-2200", admissions, "cpf_trabalhador", "COUNT(*) AS N FROM FOLFUNCI WHERE F_ESOCIAL_STA = 1",
+     "COUNT(DISTINCT PR_RECIBO) AS N FROM FOLESOCIAL_PROTOCOL WHERE PR_RECIBO <> '' AND PR_REG = "
+     "'S-2200'",
+     admissions},
+    {"S-2230", leaves, "cpf_trabalhador", "COUNT(*) AS N FROM FOLTROCA WHERE T_ESOCIAL_STA = 1",
+     "COUNT(DISTINCT PR_RECIBO) AS N FROM FOLESOCIAL_PROTOCOL WHERE PR_RECIBO <> '' AND PR_REG = "
+     "'S-2230'",
+     leaves},
+    {"S-1200",
+     admissions,
+     "cpf_trabalhador",
+     "COUNT(*) AS N FROM FOLESOCIAL_PROTOCOL_DET WHERE PD_REG = 'S-1200' AND PD_COD = '202403'",
+     "COUNT(DISTINCT PD_RECIBO) AS N FROM FOLESOCIAL_PROTOCOL_DET WHERE PD_REG = 'S-1200'",
+     1,
+     {"--competencia", "03/2024"}},
 };
+
+const std::vector<std::string>& optionsOf(const std::string& event) {
+    static const std::vector<std::string> none;
+    for (const SentEvent& sent : sentEvents) {
+        if (sent.event == event) return sent.options;
+    }
+    return none;
+}
 
 // Where esocial-cli is killed: the point, the how-many-th time, and the command it runs then.
 struct CrashCase {
@@ -100,6 +129,17 @@ class CrashTest : public testing::Test, public test_support::LocalServer {
                                                  {"FP_COMPLETO", person.name},
                                                  {"FP_CIC", test_support::maskedCpf(person.cpf)},
                                                  {"FP_PIS", person.nis}});
+            test_support::insertRow(session, "FOLMOVIM",
+                                    {{"F_EMP", "001"},
+                                     {"F_ANO", "2024"},
+                                     {"F_MES", "03"},
+                                     {"F_COD", code},
+                                     {"F_CV1", "0002"},
+                                     {"F_CH1", "220"},
+                                     {"F_VA1", "2000"},
+                                     {"F_TPR", "2000"},
+                                     {"F_TDE", "0"},
+                                     {"F_CON", "01"}});
             if (index >= leaves) continue;
             test_support::insertRow(session, "FOLTROCA",
                                     {{"T_EMP", "001"},
@@ -153,12 +193,35 @@ class CrashTest : public testing::Test, public test_support::LocalServer {
         result.accepted =
             serviceCount(std::string("COUNT(DISTINCT ") + sent.serviceIdentity + ")" + ofEvent);
         result.duplicates = serviceCount("COUNT(*)" + ofEvent) - result.accepted;
-        result.receipts = payrollCount(
-            std::string("COUNT(DISTINCT PR_RECIBO) AS N FROM FOLESOCIAL_PROTOCOL WHERE "
-                        "PR_RECIBO <> '' AND PR_REG = '") +
-            sent.event + "'");
+        result.receipts = payrollCount(sent.receipts);
         result.lost = result.sent - std::min(payrollCount(sent.flagged), result.accepted);
         return result;
+    }
+
+    // Block receipts recorded on another worker than the one whose CPF the service took the
+    // event for, by its own records.
+    long long misplacedWorkerReceipts() {
+        auto session = database_.connect();
+        std::map<std::string, std::string> cpfOf;
+        for (const auto& worker :
+             payroll::Query(session, "SELECT FP_COD, FP_CIC FROM FOLFUNCI").records()) {
+            std::string digits;
+            for (const char c : worker.text("FP_CIC")) {
+                if (c >= '0' && c <= '9') digits += c;
+            }
+            cpfOf[worker.text("FP_COD")] = digits;
+        }
+        soci::session state(soci::sqlite3, (folder() / "estado.db").string());
+        long long misplaced = 0;
+        for (const auto& receipt :
+             payroll::Query(session, "SELECT PD_FUN, PD_RECIBO FROM FOLESOCIAL_PROTOCOL_DET")
+                 .records()) {
+            std::string cpf;
+            state << "SELECT cpf_trabalhador FROM eventos WHERE recibo = :recibo",
+                soci::use(receipt.text("PD_RECIBO")), soci::into(cpf);
+            if (cpf != cpfOf[receipt.text("PD_FUN")]) ++misplaced;
+        }
+        return misplaced;
     }
 
     std::string output() {
@@ -202,13 +265,18 @@ const std::vector<CrashCase> crashCases{
      "reenviar o mesmo documento (enviado sem resposta gravada)"},
     {"depois-da-resposta", 10, {"enviar", "S-2230"}, "gravar o protocolo em FOLESOCIAL_PROTOCOL"},
     {"nos-recibos", 10, {"recuperar"}, "buscar os recibos do protocolo"},
+    // The block of a month posted and its answer lost: the same 40 events go again.
+    {"depois-do-envio",
+     1,
+     {"enviar", "S-1200"},
+     "reenviar o mesmo documento (enviado sem resposta gravada)"},
 };
 
 class CrashPointTest : public CrashTest, public testing::WithParamInterface<CrashCase> {
   protected:
     void sendEveryEvent() {
         for (const SentEvent& sent : sentEvents) {
-            EXPECT_EQ(cli({"enviar", sent.event}), 0) << output();
+            EXPECT_EQ(cli({"enviar", sent.event}, sent.options), 0) << output();
         }
     }
 };
@@ -222,7 +290,8 @@ TEST_P(CrashPointTest, KilledRecoveredAndRunAgainEveryRecordGoesOnceWithItsRecei
         std::this_thread::sleep_for(1500ms);
     }
     const int killed =
-        cli(crash.command, {}, std::string(crash.point) + ":" + std::to_string(crash.occurrence));
+        cli(crash.command, crash.command.size() > 1 ? optionsOf(crash.command[1]) : optionsOf(""),
+            std::string(crash.point) + ":" + std::to_string(crash.occurrence));
     // The shell around the program reports a program killed by a signal as 128 + the signal.
     ASSERT_TRUE(WIFEXITED(killed) && WEXITSTATUS(killed) == 128 + SIGKILL)
         << "status " << killed << "\n"
@@ -239,7 +308,7 @@ TEST_P(CrashPointTest, KilledRecoveredAndRunAgainEveryRecordGoesOnceWithItsRecei
     sendEveryEvent();
     EXPECT_EQ(cli({"recuperar"}, {"--esperar", "30"}), 0) << output();
 
-    long long records = 0;
+    long long logged = 0;
     for (const SentEvent& sent : sentEvents) {
         SCOPED_TRACE(sent.event);
         const Tally result = tally(sent);
@@ -250,10 +319,10 @@ TEST_P(CrashPointTest, KilledRecoveredAndRunAgainEveryRecordGoesOnceWithItsRecei
         EXPECT_EQ(result.duplicates, 0);
         EXPECT_EQ(result.receipts, sent.records);
         EXPECT_EQ(result.lost, 0);
-        records += sent.records;
+        logged += sent.logged;
     }
-    EXPECT_EQ(payrollCount("COUNT(*) AS N FROM FOLESOCIAL_PROTOCOL WHERE PR_RECIBO <> ''"),
-              records);
+    EXPECT_EQ(payrollCount("COUNT(*) AS N FROM FOLESOCIAL_PROTOCOL WHERE PR_RECIBO <> ''"), logged);
+    EXPECT_EQ(misplacedWorkerReceipts(), 0);
     EXPECT_EQ(payrollCount("COUNT(*) AS N FROM ESOCIAL_LOTE WHERE LO_SITUACAO <> 'recebido'"), 0);
 }
 

@@ -220,9 +220,10 @@ TEST_P(DemoPayrollTest, HoldsTheCasesThePayrollProduces) {
 
 TEST_P(DemoPayrollTest, SummaryCountsWhatIsInTheDatabaseForEveryPayrollTable) {
     // Written by the transmitter itself, not by the payroll.
-    const std::vector<std::string> systemTables{
-        "ESOCIAL_PARAM",       "ESOCIAL_LOTE",            "ESOCIAL_LOTE_EVENTO", "ESOCIAL_LOTE_FONTE",
-        "FOLESOCIAL_PROTOCOL", "FOLESOCIAL_PROTOCOL_DET", "ESOQUALIFICACAO"};
+    const std::vector<std::string> systemTables{"ESOCIAL_PARAM",       "ESOCIAL_LOTE",
+                                                "ESOCIAL_LOTE_EVENTO", "ESOCIAL_LOTE_FONTE",
+                                                "FOLESOCIAL_PROTOCOL", "FOLESOCIAL_PROTOCOL_DET",
+                                                "ESOQUALIFICACAO"};
     EXPECT_EQ(demo().summary().rows("FOLFUNCI"), 40u);
     for (const auto& table : payroll::payrollTables()) {
         SCOPED_TRACE(table.name);

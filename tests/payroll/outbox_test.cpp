@@ -5,13 +5,13 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
-#include <set>
-#include <thread>
-#include <vector>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "payroll/payroll_schema.h"
 #include "payroll/process_identity.h"
@@ -137,9 +137,9 @@ TEST_P(OutboxTest, ABatchGoesFromKeptToAnsweredToSentToReceivedWithItsDocumentIn
     // A late answer finds the batch closed: it is told, and nothing moves back.
     EXPECT_FALSE(outbox.closeByProtocol("1.2.202403.0000000000000000001", state::refused));
     EXPECT_FALSE(outbox.recordAnswer(first, 201, "1.2.202403.0000000000000000009"));
-    EXPECT_THROW(session().runWrite(
-                     [&](soci::session&) { outbox.settleInTransaction(first, state::sent); }),
-                 payroll::OutboxConflict);
+    EXPECT_THROW(
+        session().runWrite([&](soci::session&) { outbox.settleInTransaction(first, state::sent); }),
+        payroll::OutboxConflict);
     EXPECT_EQ(outbox.find(first)->state, state::received);
     EXPECT_EQ(outbox.find(first)->protocol, "1.2.202403.0000000000000000001");
 }
@@ -224,8 +224,7 @@ TEST_P(OutboxTest, RecoveryTakesABatchOnlyFromASessionThatIsGoneOrWhoseHoldRanOu
     const std::string host = session().name().substr(0, session().name().find(' '));
     const std::vector<Holder> holders{
         {"this very session", session().name(), later, true},
-        {"another live session of this process", payroll::thisProcessName() + " 999", later,
-         false},
+        {"another live session of this process", payroll::thisProcessName() + " 999", later, false},
         {"a session on another workstation", "outra-estacao 4242 1", later, false},
         {"a process of this machine that ended", host + " 2147483646 1", later, true},
         {"another workstation whose hold ran out", "outra-estacao 4242 1", "20200101 00:00:00",

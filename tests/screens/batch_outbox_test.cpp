@@ -15,9 +15,9 @@ namespace {
 
 struct AnswerCase {
     const char* name;
-    const char* pattern;      // what is taken out of, or changed in, the captured answer
+    const char* pattern;  // what is taken out of, or changed in, the captured answer
     const char* replacement;
-    const char* missing;      // what the answer is said to lack; empty for a verdict
+    const char* missing;  // what the answer is said to lack; empty for a verdict
 };
 
 TEST(SendAnswer, OnlyAnAnswerWithItsCodeAndTheProtocolOfATakenBatchDecidesTheBatch) {
@@ -30,8 +30,7 @@ TEST(SendAnswer, OnlyAnAnswerWithItsCodeAndTheProtocolOfATakenBatchDecidesTheBat
          "<protocoloEnvio>  </protocoloEnvio>", "(protocoloEnvio)"},
         // A refused batch has no protocol to give: its code is the verdict.
         {"refused", R"(<cdResposta>201</cdResposta>[\s\S]*</dadosRecepcaoLote>)",
-         "<cdResposta>402</cdResposta><descResposta>Schema Inválido.</descResposta></status>",
-         ""},
+         "<cdResposta>402</cdResposta><descResposta>Schema Inválido.</descResposta></status>", ""},
     };
     const std::string captured = test_support::capturedAnswer("envio-201-recebido-2021.xml");
     for (const AnswerCase& answerCase : cases) {

@@ -1,6 +1,8 @@
 #include "screens/receipts.h"
 
 #include <gtest/gtest.h>
+#include <soci/soci.h>
+#include <soci/sqlite3/soci-sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -9,9 +11,6 @@
 #include <utility>
 #include <variant>
 #include <vector>
-
-#include <soci/soci.h>
-#include <soci/sqlite3/soci-sqlite3.h>
 
 #include "payroll/outbox.h"
 #include "payroll/records.h"
@@ -313,9 +312,9 @@ TEST_P(ReceiptsTest, AReceiptMarksOnlyTheRowsOfTheBatchsCompany) {
                                 fixture->prompt);
         const screens::ReceiptMarking* rule = screens::receiptMarking(marking->event);
         const auto flagged = [&](const char* company) {
-            return fixture->cell("COUNT(*) AS VALOR FROM " + std::string(rule->table) +
-                                 " WHERE " + std::string(rule->companyColumn) + " = '" + company +
-                                 "' AND " + std::string(rule->flagColumn) + " = 1");
+            return fixture->cell("COUNT(*) AS VALOR FROM " + std::string(rule->table) + " WHERE " +
+                                 std::string(rule->companyColumn) + " = '" + company + "' AND " +
+                                 std::string(rule->flagColumn) + " = 1");
         };
         EXPECT_NE(flagged("001"), "0");
         EXPECT_EQ(flagged("002"), "0");
@@ -411,10 +410,11 @@ TEST_P(ReceiptsTest, ARecordOfSeveralEventsIsSentOnlyWhenTheServiceTookThemAll) 
         EXPECT_EQ(search.complete(), !c.answerShort);
         EXPECT_EQ(fixture->cell("E_ESOCIAL_STA AS VALOR FROM FOLEVENT WHERE E_COD = '" + key + "'"),
                   c.flag);
-        EXPECT_EQ(fixture->cell("PR_RECIBO AS VALOR FROM FOLESOCIAL_PROTOCOL WHERE PR_COD = '" +
-                                key + "'")
-                      .empty(),
-                  std::string(c.flag) == "0");
+        EXPECT_EQ(
+            fixture
+                ->cell("PR_RECIBO AS VALOR FROM FOLESOCIAL_PROTOCOL WHERE PR_COD = '" + key + "'")
+                .empty(),
+            std::string(c.flag) == "0");
         EXPECT_EQ(payroll::Outbox(fixture->session()).findByProtocol(protocol)->state, c.state);
     }
 }

@@ -329,8 +329,7 @@ TEST_P(RecoveryTest, ABatchTheDatabaseRefusesIsReportedAndEverythingElseGoesOn) 
     EXPECT_EQ(next.batchesSent, static_cast<std::size_t>(rubricCount - 1));
     EXPECT_TRUE(lastRunLog_.front().starts_with("Lote 1 (S-1010 001) não pôde ser acertado: "))
         << lastRunLog_.front();
-    EXPECT_EQ(payroll::Outbox(fixture().session()).find(1)->state,
-              payroll::outbox_state::answered);
+    EXPECT_EQ(payroll::Outbox(fixture().session()).find(1)->state, payroll::outbox_state::answered);
 }
 
 TEST_P(RecoveryTest, ALostDatabaseConnectionStopsTheRunAndTheNextOneReconnects) {

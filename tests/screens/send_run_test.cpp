@@ -377,11 +377,11 @@ TEST_P(SendRunTest, RecordWithoutEventsIsNeitherSentNorLogged) {
     EXPECT_TRUE(logged().empty());
     EXPECT_TRUE(fixture_->component().WebServices().EnvioLote.TextoEnvelope.empty());
     EXPECT_EQ(records.row(0)[RecordGrid::Mark], "");
-    EXPECT_EQ(run_->memos.memoLog,
-              (std::vector<std::string>{
-                  "Registro 001 não enviado: nenhum evento foi montado para ele.",
-                  "Registro 002 não enviado: nenhum evento foi montado para ele.",
-                  "0 lote(s) enviado(s), 2 registro(s) não montado(s)."}));
+    EXPECT_EQ(
+        run_->memos.memoLog,
+        (std::vector<std::string>{"Registro 001 não enviado: nenhum evento foi montado para ele.",
+                                  "Registro 002 não enviado: nenhum evento foi montado para ele.",
+                                  "0 lote(s) enviado(s), 2 registro(s) não montado(s)."}));
     EXPECT_FALSE(outcome.succeeded());
 }
 
@@ -503,8 +503,8 @@ TEST_P(SendRunTest, OnlyTheWorkersOfABlockWithoutTheirReceiptAreBuiltAgain) {
     const builders::DispatchRow testBuilder{"cbS1200", "S-1200", buildBlockForTest};
     SendRun blockRun(fixture_->component(), fixture_->session(), fixture_->prompt, testBuilder,
                      fixture_->context, {RunMode::Send, 3, 0ms});
-    const RunOutcome outcome =
-        blockRun.runBlocks(records, plan, screens::prepareSendBar("S-1200", RunMode::Send, records));
+    const RunOutcome outcome = blockRun.runBlocks(
+        records, plan, screens::prepareSendBar("S-1200", RunMode::Send, records));
     ASSERT_TRUE(outcome.succeeded()) << outcome.error;
     EXPECT_EQ(outcome.batchesSent, 1U);
     EXPECT_EQ(outcome.receiptedMeanwhile, 1U);
@@ -518,8 +518,8 @@ TEST_P(SendRunTest, OnlyTheWorkersOfABlockWithoutTheirReceiptAreBuiltAgain) {
     EXPECT_EQ(rows[0].status, "A");
 
     // While that batch is open its workers are not built again, by this list or another.
-    const RunOutcome again =
-        blockRun.runBlocks(records, plan, screens::prepareSendBar("S-1200", RunMode::Send, records));
+    const RunOutcome again = blockRun.runBlocks(
+        records, plan, screens::prepareSendBar("S-1200", RunMode::Send, records));
     EXPECT_EQ(again.batchesSent, 0U);
     EXPECT_EQ(again.passedOver, 2U);
     EXPECT_FALSE(again.succeeded());

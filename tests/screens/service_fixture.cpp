@@ -1,10 +1,9 @@
 #include "service_fixture.h"
 
-#include "screens/batch_outbox.h"
-
 #include <chrono>
 
 #include "payroll/records.h"
+#include "screens/batch_outbox.h"
 #include "support/representative_events.h"
 
 namespace test_support {

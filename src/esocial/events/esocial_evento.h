@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "esocial/layout/gerador.h"
 #include "esocial/model/common_groups.h"
 #include "esocial/model/event_kinds.h"
-#include "esocial/layout/gerador.h"
 #include "esocial/model/value_tree.h"
 #include "esocial/model/versions.h"
 
@@ -17,7 +17,7 @@ class TeSocialComponent;
 // addressed by the eSocial tag names of the published layout; writing follows the layout of the
 // configured version, so what a version lacks is not written.
 class TeSocialEvento {
-public:
+  public:
     TeSocialEvento(const TeSocialEvento&) = delete;
     TeSocialEvento& operator=(const TeSocialEvento&) = delete;
     virtual ~TeSocialEvento() = default;
@@ -68,7 +68,7 @@ public:
     // ReadContent; false when the document cannot be read.
     bool ReadDocument();
 
-protected:
+  protected:
     TeSocialEvento(TeSocialComponent& owner, TTipoEvento kind);
 
     // The ideEvento group of this event under the version being written.
@@ -80,7 +80,7 @@ protected:
 
     TeSocialComponent& owner() const { return owner_; }
 
-private:
+  private:
     ValueGroup documentContent(TVersaoeSocial version) const;
     void writeFrame();
 
@@ -105,10 +105,10 @@ IdeEventoFields ideEventoFields(TTipoEvento kind, TVersaoeSocial version);
 // An event with its ideEvento variant.
 template <typename IdeEventoGroup>
 class TEventoCom : public TeSocialEvento {
-public:
+  public:
     IdeEventoGroup ideEvento;
 
-protected:
+  protected:
     using TeSocialEvento::TeSocialEvento;
     void writeIdeEvento(ValueGroup& group, TVersaoeSocial version) const override;
     void readIdeEvento(const ValueGroup& group) override;
@@ -117,18 +117,18 @@ protected:
 // A table event: its data goes in the group of its operation (inclusao, alteracao, exclusao)
 // inside its information group (infoRubrica, infoCargo, ...).
 class TEventoTabela : public TEventoCom<TIdeEvento> {
-public:
+  public:
     TModoLancamento ModoLancamento = TModoLancamento::mlInclusao;
 
     // The data of the operation, written in the group of the current ModoLancamento.
     ValueGroup& operacao() { return operacao_; }
 
-protected:
+  protected:
     using TEventoCom<TIdeEvento>::TEventoCom;
     void writeBody(ValueGroup& content) const override;
     void readBody(ValueGroup content) override;
 
-private:
+  private:
     std::string_view informationGroup() const;
 
     ValueGroup operacao_;
@@ -137,7 +137,7 @@ private:
 // An event class bound to its kind.
 template <TTipoEvento Kind, typename Base>
 class TEventoDoTipo final : public Base {
-public:
+  public:
     static constexpr TTipoEvento tipo = Kind;
     explicit TEventoDoTipo(TeSocialComponent& owner) : Base(owner, Kind) {}
 };
