@@ -165,18 +165,18 @@ constexpr std::array pendingSources{
                   cell<"AC_COD">, changeText<"AC_DAT", "AC_CAMPO">},
     PendingSource{"S-2210", "S-2210 - Comunicação de Acidente de Trabalho",
                   "SELECT A_COD, A_DAT, FP_NOM FROM FOLACIDENTE "
-                  "INNER JOIN FOLFUNCI ON FP_COD = A_COD",
+                  "INNER JOIN FOLFUNCI ON FP_COD = A_COD AND FP_EMP = A_EMP",
                   "", "", "", CompanyFilter::Never, "A_COD, A_DAT", cell<"A_COD">, accidentText},
     PendingSource{"S-2221", "S-2221 - Exame Toxicológico do Motorista Profissional ",
                   "SELECT T_COD, T_TIPO, T_DCOLET FROM FOLTOXICOLOGICO", "", "", "",
                   CompanyFilter::Never, "T_COD, T_DCOLET", cell<"T_COD">, toxicologyText},
     PendingSource{"S-2230", "S-2230 - Afastamento Temporário",
                   "SELECT T_COD, T_TIP, T_DAT, FP_NOM FROM FOLTROCA "
-                  "INNER JOIN FOLFUNCI ON FP_COD = T_COD",
+                  "INNER JOIN FOLFUNCI ON FP_COD = T_COD AND FP_EMP = T_EMP",
                   "", "", "", CompanyFilter::Never, "T_COD, T_DAT", cell<"T_COD">, leaveText},
     PendingSource{"S-2230 férias", "S-2230 - Afastamento Temporário - FÉRIAS",
                   "SELECT RF_FUN, RF_GO1, RF_GO2, RF_ANO, FP_NOM FROM FOLFERIA "
-                  "INNER JOIN FOLFUNCI ON FP_COD = RF_FUN",
+                  "INNER JOIN FOLFUNCI ON FP_COD = RF_FUN AND FP_EMP = RF_EMP",
                   "", "", "", CompanyFilter::Never, "RF_FUN", cell<"RF_FUN">, vacationText},
     PendingSource{"S-2250", "S-2250 - Aviso Prévio", "SELECT AV_COD, AV_AVI FROM FOLAVISOPREVIO",
                   "", "", "", CompanyFilter::Never, "AV_COD", cell<"AV_COD">, dateCell<"AV_AVI">},
@@ -233,7 +233,7 @@ void addRemunerationRows(PendingList& list, payroll::PayrollSession& session, bo
     const bool byCompany = companyFiltered(CompanyFilter::UnlessConsolidated, inputs);
     payroll::Query workers(session, std::string("SELECT F_COD, FP_NOM, F_TPR, F_TDE FROM ") +
                                         (annual ? "FOLDECIM" : "FOLMOVIM") +
-                                        " INNER JOIN FOLFUNCI ON FP_COD = F_COD"
+                                        " INNER JOIN FOLFUNCI ON FP_COD = F_COD AND FP_EMP = F_EMP"
                                         " INNER JOIN CTBEMPR2 ON E_CO = F_EMP"
                                         " INNER JOIN FOLCONDI ON C_CO = F_CON"
                                         " WHERE F_ANO = :year AND F_MES = :month" +
@@ -259,13 +259,13 @@ void addRemunerationRows(PendingList& list, payroll::PayrollSession& session, bo
     for (const auto& [table, prefix, mark] :
          {std::tuple{"FOLPROLA", "P_", "[P] "}, std::tuple{"FOLAUTONOMO", "A_", "[A] "}}) {
         const std::string column(prefix);
-        payroll::Query others(session, "SELECT " + column + "COD, FP_NOM FROM " + table +
-                                           " INNER JOIN FOLFUNCI ON FP_COD = " + column + "COD" +
-                                           " INNER JOIN CTBEMPR2 ON E_CO = " + column + "EMP" +
-                                           " WHERE E_ATIVA2 = 'S' AND " + column +
-                                           "ANO = :year AND " + column + "MES = :month" +
-                                           (byCompany ? " AND " + column + "EMP = :company" : "") +
-                                           " ORDER BY " + column + "COD");
+        payroll::Query others(
+            session, "SELECT " + column + "COD, FP_NOM FROM " + table +
+                         " INNER JOIN FOLFUNCI ON FP_COD = " + column + "COD AND FP_EMP = " +
+                         column + "EMP" + " INNER JOIN CTBEMPR2 ON E_CO = " + column + "EMP" +
+                         " WHERE E_ATIVA2 = 'S' AND " + column + "ANO = :year AND " + column +
+                         "MES = :month" + (byCompany ? " AND " + column + "EMP = :company" : "") +
+                         " ORDER BY " + column + "COD");
         others.bind(year).bind(month);
         if (byCompany) others.bind(inputs.companyCode);
         for (const Record& other : others.records()) {

@@ -99,8 +99,9 @@ void writeWorkerReceipts(payroll::PayrollSession& session, const SentBatches& ba
              .records()) {
         kept.insert(row.text("PD_FUN"));
     }
-    payroll::BulkInsert insert(session.sql(), payroll::payrollTable("FOLESOCIAL_PROTOCOL_DET"),
-                               {"PD_EMP", "PD_REG", "PD_COD", "PD_FUN", "PD_PROTOCOL", "PD_RECIBO"});
+    payroll::BulkInsert insert(
+        session.sql(), payroll::payrollTable("FOLESOCIAL_PROTOCOL_DET"),
+        {"PD_EMP", "PD_REG", "PD_COD", "PD_FUN", "PD_PROTOCOL", "PD_RECIBO"});
     for (const WorkerReceipt& worker : receipts) {
         if (kept.insert(worker.worker).second) {
             insert.beginRow();
@@ -199,8 +200,9 @@ void insertWorkerReceipts(payroll::PayrollSession& session, const SentBatches& b
                           const Row& batch, const std::vector<WorkerReceipt>& receipts,
                           const ReceiptInputs& inputs) {
     if (receipts.empty()) return;
-    session.runWrite(
-        [&](soci::session&) { writeWorkerReceipts(session, batches, batch, receipts, inputs, false); });
+    session.runWrite([&](soci::session&) {
+        writeWorkerReceipts(session, batches, batch, receipts, inputs, false);
+    });
 }
 
 }  // namespace screens

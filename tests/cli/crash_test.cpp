@@ -40,7 +40,8 @@ using namespace std::chrono_literals;
 constexpr int rubrics = 90;     // S-1010, the table event the local service takes on its own
 constexpr int admissions = 40;  // S-2200 of workers "000001" on
 constexpr int leaves = 20;      // S-2230 of the first admitted workers
-// S-1200 of the admitted workers for 03/2024: one block, each worker's receipt of its own.
+// S-1200 of the admitted workers for 03/2024: one block, each worker's receipt of its own. The
+// leaves go last: their 20 batches are the receipts the killed recovery is recording.
 
 // An event of the run: its pending records, what tells one source record from another among the
 // events the service accepted, the source rows marked as sent, the receipts recorded, the rows
@@ -64,10 +65,6 @@ const std::vector<SentEvent> sentEvents{
      "COUNT(DISTINCT PR_RECIBO) AS N FROM FOLESOCIAL_PROTOCOL WHERE PR_RECIBO <> '' AND PR_REG = "
      "'S-2200'",
      admissions},
-    {"S-2230", leaves, "cpf_trabalhador", "COUNT(*) AS N FROM FOLTROCA WHERE T_ESOCIAL_STA = 1",
-     "COUNT(DISTINCT PR_RECIBO) AS N FROM FOLESOCIAL_PROTOCOL WHERE PR_RECIBO <> '' AND PR_REG = "
-     "'S-2230'",
-     leaves},
     {"S-1200",
      admissions,
      "cpf_trabalhador",
@@ -75,6 +72,10 @@ const std::vector<SentEvent> sentEvents{
      "COUNT(DISTINCT PD_RECIBO) AS N FROM FOLESOCIAL_PROTOCOL_DET WHERE PD_REG = 'S-1200'",
      1,
      {"--competencia", "03/2024"}},
+    {"S-2230", leaves, "cpf_trabalhador", "COUNT(*) AS N FROM FOLTROCA WHERE T_ESOCIAL_STA = 1",
+     "COUNT(DISTINCT PR_RECIBO) AS N FROM FOLESOCIAL_PROTOCOL WHERE PR_RECIBO <> '' AND PR_REG = "
+     "'S-2230'",
+     leaves},
 };
 
 const std::vector<std::string>& optionsOf(const std::string& event) {

@@ -321,6 +321,8 @@ TEST_P(PendingListTest, RemunerationListsWorkersPartnersAndSelfEmployedOfTheComp
     insert("FOLCONDI", {{"C_CO", "01"}, {"C_ACIDENTE", "N"}});
     insert("FOLCONDI", {{"C_CO", "02"}, {"C_ACIDENTE", "S"}});
     insert("FOLFUNCI", {{"FP_EMP", "001"}, {"FP_COD", "000040"}, {"FP_NOM", "DIEGO"}});
+    // Worker 000030 of company 001: the one of company 002 shares only the code.
+    insert("FOLFUNCI", {{"FP_EMP", "001"}, {"FP_COD", "000030"}, {"FP_NOM", "CARLA"}});
     const auto payroll = [&](const std::string& table, const std::string& code,
                              const std::string& month, const std::string& gross,
                              const std::string& condition, const std::string& dismissal = "") {
