@@ -250,7 +250,6 @@ void Recovery::receiptStep(std::vector<OutboxBatch> batches, const ReceiptWaits&
                         ".");
                     ++report.receipted;
                     if (result.refused > 0) ++report.refused;
-                    report.received.push_back(entry.batch);
                     break;
                 case Outcome::Incomplete:
                     report.lines.push_back(batchName(entry.batch) + ": " + result.missing +

@@ -34,10 +34,6 @@ struct RecoveryReport {
     std::size_t damaged = 0;     // kept documents that cannot be posted: left for the clerk
     std::size_t failed = 0;      // could not be settled now: the service, the database, an answer
     std::size_t heldElsewhere = 0;  // another live session is posting or settling them
-    // The batches whose receipts were recorded: their records may still be on a list read
-    // before, and must not go again.
-    std::vector<payroll::OutboxBatch> received;
-
     // What the clerk must look at: batches left stuck, damaged or held by another session.
     std::size_t problems() const { return damaged + failed + heldElsewhere; }
 };
