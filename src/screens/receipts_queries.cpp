@@ -89,15 +89,9 @@ void writeWorkerReceipts(payroll::PayrollSession& session, const SentBatches& ba
     if (receipts.empty()) return;
     // An insert that fails would end a PostgreSQL transaction: look first.
     std::set<std::string> kept;
-    for (const payroll::Record& row :
-         payroll::Query(session,
-                        "SELECT PD_FUN FROM FOLESOCIAL_PROTOCOL_DET WHERE PD_EMP = :company AND "
-                        "PD_REG = :event AND PD_COD = :code")
-             .bind(inputs.companyCode)
-             .bind(batches.event())
-             .bind(batch[SentBatches::Key])
-             .records()) {
-        kept.insert(row.text("PD_FUN"));
+    for (const auto& [worker, receipt] : keptWorkerReceipts(
+             session, inputs.companyCode, batches.event(), batch[SentBatches::Key])) {
+        kept.insert(worker);
     }
     payroll::BulkInsert insert(
         session.sql(), payroll::payrollTable("FOLESOCIAL_PROTOCOL_DET"),
@@ -140,6 +134,24 @@ const ReceiptMarking* receiptMarking(std::string_view event) {
         std::find_if(receiptMarkings.begin(), receiptMarkings.end(),
                      [&](const ReceiptMarking& marking) { return marking.event == event; });
     return found == receiptMarkings.end() ? nullptr : &*found;
+}
+
+std::map<std::string, std::string> keptWorkerReceipts(payroll::PayrollSession& session,
+                                                      const std::string& companyCode,
+                                                      const std::string& event,
+                                                      const std::string& periodCode) {
+    std::map<std::string, std::string> receipts;
+    for (const payroll::Record& row :
+         payroll::Query(session,
+                        "SELECT PD_FUN, PD_RECIBO FROM FOLESOCIAL_PROTOCOL_DET WHERE PD_EMP = "
+                        ":company AND PD_REG = :event AND PD_COD = :code")
+             .bind(companyCode)
+             .bind(event)
+             .bind(periodCode)
+             .records()) {
+        receipts.emplace(builders::trimmed(row.text("PD_FUN")), row.text("PD_RECIBO"));
+    }
+    return receipts;
 }
 
 bool sourceRowMarked(payroll::PayrollSession& session, std::string_view event,

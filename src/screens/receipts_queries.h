@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ctime>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -33,6 +34,13 @@ struct WorkerReceipt {
 void recordBatchReceipts(payroll::PayrollSession& session, const SentBatches& batches,
                          const SentBatches::Row& batch, const std::vector<WorkerReceipt>& receipts,
                          const ReceiptInputs& inputs, std::optional<std::string_view> closing);
+
+// The receipts FOLESOCIAL_PROTOCOL_DET keeps for the workers of a period's blocks of the event
+// ("yyyymm", or "yyyy13" for the 13th salary), by worker code.
+std::map<std::string, std::string> keptWorkerReceipts(payroll::PayrollSession& session,
+                                                      const std::string& companyCode,
+                                                      const std::string& event,
+                                                      const std::string& periodCode);
 
 // In one transaction, the workers' receipts of a block that are not recorded yet.
 void insertWorkerReceipts(payroll::PayrollSession& session, const SentBatches& batches,

@@ -114,15 +114,14 @@ RecoveryReport Recovery::run(const ReceiptWaits& waits) {
 }
 
 bool Recovery::settleSend(OutboxBatch& batch, RecoveryReport& report) {
-    if (batch.state != state::sent) {
-        OutboxPost post(component_, session_, faultPoint_);
-        // A batch another live session is posting or settling now stays with it.
-        if (!outbox_.take(batch, post.holdUntil())) {
-            report.lines.push_back(batchName(batch) + " está sendo enviado por outra sessão (" +
-                                   batch.holder + "); fica com ela.");
-            ++report.heldElsewhere;
-            return false;
-        }
+    if (batch.state == state::sent) return true;
+    OutboxPost post(component_, session_, faultPoint_);
+    // A batch another live session is posting or settling now stays with it.
+    if (!outbox_.take(batch, post.holdUntil())) {
+        report.lines.push_back(batchName(batch) + " está sendo enviado por outra sessão (" +
+                               batch.holder + "); fica com ela.");
+        ++report.heldElsewhere;
+        return false;
     }
     if (batch.state == state::toSend) {
         if (auto kept = outbox_.find(batch.number)) batch = std::move(*kept);
@@ -132,7 +131,6 @@ bool Recovery::settleSend(OutboxBatch& batch, RecoveryReport& report) {
             ++report.damaged;
             return false;
         }
-        OutboxPost post(component_, session_, faultPoint_);
         try {
             post.repost(batch);
         } catch (const std::exception& error) {
@@ -155,7 +153,7 @@ bool Recovery::settleSend(OutboxBatch& batch, RecoveryReport& report) {
         ++report.reposted;
     }
     if (batch.state == state::answered) {
-        OutboxPost(component_, session_, faultPoint_).settle(batch);
+        post.settle(batch);
         if (logsProtocolRow(batch)) {
             report.lines.push_back(batchName(batch) + ": " + answerText(batch) +
                                    " registrado em FOLESOCIAL_PROTOCOL.");

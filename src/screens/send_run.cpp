@@ -34,23 +34,6 @@ std::string latestLoggedReceipt(payroll::PayrollSession& session,
     return latest ? builders::trimmed(latest->text("PR_RECIBO")) : std::string();
 }
 
-// The receipts of a period's block workers (FOLESOCIAL_PROTOCOL_DET), by worker.
-std::map<std::string, std::string> periodReceipts(payroll::PayrollSession& session,
-                                                  const payroll::OutboxBatch& source) {
-    std::map<std::string, std::string> receipts;
-    for (const payroll::Record& row :
-         payroll::Query(session,
-                        "SELECT PD_FUN, PD_RECIBO FROM FOLESOCIAL_PROTOCOL_DET WHERE PD_EMP = "
-                        ":company AND PD_REG = :event AND PD_COD = :code")
-             .bind(source.companyCode)
-             .bind(source.event)
-             .bind(source.code)
-             .records()) {
-        receipts.emplace(builders::trimmed(row.text("PD_FUN")), row.text("PD_RECIBO"));
-    }
-    return receipts;
-}
-
 // The service's log lines go to memoLog while a run lasts, and on to whoever listened before.
 class LogCapture {
   public:
@@ -88,6 +71,12 @@ std::string runError(payroll::PayrollSession& session, const std::exception& err
     if (!payroll::connectionLost(session)) return error.what();
     return std::string("A conexão com o banco de dados foi perdida (") + error.what() +
            "). O que já foi enviado está na fila de saída; a próxima ação reconecta.";
+}
+
+// Why a record is not built now: an open batch of the outbox is sending it.
+std::string stillWaiting(const std::string& what, int batch) {
+    return what + " não montado de novo: o lote " + std::to_string(batch) +
+           " ainda aguarda o resultado do eSocial.";
 }
 
 }  // namespace
@@ -161,9 +150,7 @@ RunOutcome SendRun::runRecords(PendingList& records, const SendBar& bar) {
             component_.Eventos().Clear();
             post->settle(*batch);
         } catch (const payroll::OutboxConflict& conflict) {
-            // Another session answered or settled the batch first: it is its, not an error.
-            memos.memoLog.push_back(what + ": " + conflict.what() + ".");
-            ++outcome.passedOver;
+            passOver(what + ": " + conflict.what() + ".", outcome);
         } catch (const std::exception& error) {
             fail(outcome, runError(session_, error));
             return outcome;
@@ -234,9 +221,7 @@ RunOutcome SendRun::runBlocks(PendingList& records, BlockPlan& plan, const SendB
             component_.Eventos().Clear();
             post->settle(*batch);
         } catch (const payroll::OutboxConflict& conflict) {
-            // Another session answered or settled the batch first: it is its, not an error.
-            memos.memoLog.push_back(what + ": " + conflict.what() + ".");
-            ++outcome.passedOver;
+            passOver(what + ": " + conflict.what() + ".", outcome);
         } catch (const std::exception& error) {
             fail(outcome, runError(session_, error));
             return outcome;
@@ -283,14 +268,17 @@ bool SendRun::recover(RunOutcome& outcome, std::optional<OutboxPost>& post) {
     return true;
 }
 
+void SendRun::passOver(const std::string& why, RunOutcome& outcome) {
+    memos.memoLog.push_back(why);
+    ++outcome.passedOver;
+}
+
 bool SendRun::settledMeanwhile(RecordGrid::Row& row, const payroll::OutboxBatch& source,
                                const std::string& what, RunOutcome& outcome) {
     payroll::Outbox outbox(session_);
     if (const auto open = outbox.claimOf(payroll::sourceKey(source.companyCode, source.event,
                                                             source.code, source.firstCode, ""))) {
-        memos.memoLog.push_back(what + " não montado de novo: o lote " + std::to_string(*open) +
-                                " ainda aguarda o resultado do eSocial.");
-        ++outcome.passedOver;
+        passOver(stillWaiting(what, *open), outcome);
         return true;
     }
     ReceiptInputs inputs;
@@ -312,11 +300,9 @@ std::vector<std::pair<std::string, std::string>> SendRun::rowsToSend(PendingList
                                                                      const BlockRange& block,
                                                                      const std::string& periodCode,
                                                                      RunOutcome& outcome) {
-    payroll::OutboxBatch period;
-    period.companyCode = context_.companyCode;
-    period.event = records.protocolEvent();
-    period.code = periodCode;
-    const auto receipts = periodReceipts(session_, period);
+    const std::string& company = context_.companyCode;
+    const std::string& event = records.protocolEvent();
+    const auto receipts = keptWorkerReceipts(session_, company, event, periodCode);
     payroll::Outbox outbox(session_);
     std::vector<std::pair<std::string, std::string>> rows;
     for (std::size_t index = block.first; index <= block.last; ++index) {
@@ -329,12 +315,9 @@ std::vector<std::pair<std::string, std::string>> SendRun::rowsToSend(PendingList
             }
             continue;
         }
-        if (const auto open = outbox.claimOf(
-                payroll::sourceKey(period.companyCode, period.event, period.code, "", worker))) {
-            memos.memoLog.push_back("Registro " + worker + " não montado de novo: o lote " +
-                                    std::to_string(*open) +
-                                    " ainda aguarda o resultado do eSocial.");
-            ++outcome.passedOver;
+        if (const auto open =
+                outbox.claimOf(payroll::sourceKey(company, event, periodCode, "", worker))) {
+            passOver(stillWaiting("Registro " + worker, *open), outcome);
             continue;
         }
         rows.emplace_back(row[RecordGrid::Key], row[RecordGrid::Text]);
@@ -352,9 +335,8 @@ std::optional<payroll::OutboxBatch> SendRun::sendBatch(OutboxPost& post,
     try {
         batch = post.postContainer(std::move(source));
     } catch (const payroll::SourceClaimed& claimed) {
-        memos.memoLog.push_back(what + " não enviado: " + claimed.what() +
-                                " (outra sessão o enviou agora).");
-        ++outcome.passedOver;
+        passOver(what + " não enviado: " + claimed.what() + " (outra sessão o enviou agora).",
+                 outcome);
         return std::nullopt;
     }
     memos.MemoResp = component_.WebServices().EnvioLote.TextoRetorno;

@@ -106,6 +106,8 @@ class SendRun {
                                                                 const BlockRange& block,
                                                                 const std::string& periodCode,
                                                                 RunOutcome& outcome);
+    // A record not built now because another batch or session has it: the log says why.
+    void passOver(const std::string& why, RunOutcome& outcome);
     bool buildEvents(const std::string& what, RunOutcome& outcome);
     // Posts the built events through the outbox; none when another session claimed the record
     // first or no complete answer came (told in the log, counted in the outcome).
