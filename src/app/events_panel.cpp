@@ -294,8 +294,9 @@ void EventsPanel::endRun(Run& run) {
     } else if (run.outcome.finished) {
         // Not everything went: the clerk must see it without reading the log.
         barra->setValue(barra->maximum());
-        progresso->setText(
-            QString::fromStdString("Concluído com pendências: " + run.outcome.summary()));
+        // The summary is the log's last line; the label says where to look.
+        progresso->setText("Concluído com pendências: veja o Log.");
+        progresso->setToolTip(QString::fromStdString(run.outcome.summary()));
         progresso->setStyleSheet("color: #b00000;");
     } else {
         progresso->setText(run.outcome.stopped ? "Parado pelo usuário." : "Interrompido por erro.");
@@ -306,7 +307,10 @@ void EventsPanel::endRun(Run& run) {
 
 void EventsPanel::setRunning(bool running) {
     running_ = running;
-    if (running) progresso->setStyleSheet({});
+    if (running) {
+        progresso->setStyleSheet({});
+        progresso->setToolTip({});
+    }
     for (QWidget* control : {static_cast<QWidget*>(enviar_agora), static_cast<QWidget*>(apartir),
                              static_cast<QWidget*>(unico), static_cast<QWidget*>(strip->fechar)}) {
         control->setEnabled(!running);

@@ -222,6 +222,16 @@ TEST_F(RunTest, TheWindowKeepsWorkingDuringARunAndPararStopsAfterTheBatchInFligh
     EXPECT_TRUE(answer.contains("Protocolo de Envio: " + QString::fromStdString(sent.at("001"))))
         << answer.toStdString();
     EXPECT_TRUE(answer.contains(" - nrRecibo: ")) << answer.toStdString();
+
+    // Sent again from the same list while the other batches still wait for their processing:
+    // their records are passed over, and the run does not pass for a finished one.
+    service.server->setProcessingDelay(1h);
+    QTest::mouseClick(panel.enviar_agora, Qt::LeftButton);
+    ASSERT_TRUE(app_test::waitUntil([&] { return !panel.running(); }));
+    EXPECT_EQ(panel.progresso->text(), "Concluído com pendências: veja o Log.");
+    EXPECT_TRUE(panel.progresso->toolTip().contains("ainda em lote aberto"))
+        << panel.progresso->toolTip().toStdString();
+    app_test::saveScreenshot(window(), "envio-com-pendencias.png");
 }
 
 }  // namespace
