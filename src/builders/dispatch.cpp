@@ -4,7 +4,10 @@
 #include <array>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "builders/conversions.h"
 #include "builders/employer_tables/employer_tables.h"
 #include "builders/health/health.h"
 #include "builders/lawsuits/lawsuits.h"
@@ -19,7 +22,7 @@ namespace {
 
 constexpr std::array dispatchRows{
     DispatchRow{"cbS1000", "S-1000", MontarS1000},
-    DispatchRow{"cbS1005", "S-1005", nullptr},
+    DispatchRow{"cbS1005", "S-1005", MontarS1005},
     DispatchRow{"cbS1010", "S-1010", MontarS1010},
     DispatchRow{"cbS1020", "S-1020", MontarS1020},
     DispatchRow{"cbS1030", "S-1030", MontarS1030},
@@ -65,6 +68,78 @@ constexpr std::array dispatchRows{
     DispatchRow{"cbS3000", "S-3000", nullptr},
 };
 
+// How the clerk's messages name a record of the grid, or a worker of a block.
+std::string recordName(const BuildContext& context) {
+    if (!trimmed(context.recordKey).empty()) return "Registro " + trimmed(context.recordKey);
+    return "Empresa " + context.companyCode;
+}
+
+std::string workerName(const std::pair<std::string, std::string>& row) {
+    return "Registro " + trimmed(row.first);
+}
+
+// How many events each collection of the container holds, to undo what one worker added.
+std::vector<std::size_t> containerMark(esocial::TEventos& eventos) {
+    std::vector<std::size_t> counts;
+    for (esocial::TEventGroup* group : eventos.groups()) {
+        for (esocial::TeSocialCollectionBase* collection : group->collections()) {
+            counts.push_back(collection->Count());
+        }
+    }
+    return counts;
+}
+
+void backToMark(esocial::TEventos& eventos, const std::vector<std::size_t>& mark) {
+    std::size_t at = 0;
+    for (esocial::TEventGroup* group : eventos.groups()) {
+        for (esocial::TeSocialCollectionBase* collection : group->collections()) {
+            while (collection->Count() > mark.at(at)) collection->removeLast();
+            ++at;
+        }
+    }
+}
+
+// A block whose build met a value it could not convert is built again worker by worker, so that
+// only the worker whose row holds the value is left out, named, and the others go. When every
+// worker fails as the block did, the fault is not one worker's (a period input, say): the block
+// is refused once.
+std::size_t buildWorkerByWorker(Builder builder, BuildContext& context,
+                                payroll::PayrollSession& session, esocial::TEventos& eventos,
+                                UserPrompt& prompt, const ConversionError& blockError) {
+    eventos.Clear();
+    const auto rows = context.block.rows;
+    std::vector<std::string> messages;
+    std::size_t failedAsTheBlock = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        context.block.rows = {rows[i]};
+        const auto mark = containerMark(eventos);
+        try {
+            builder(context, session, eventos);
+        } catch (const BuildIncomplete& incomplete) {
+            messages.insert(messages.end(), incomplete.messages().begin(),
+                            incomplete.messages().end());
+        } catch (const BuildRefused& refusal) {
+            backToMark(eventos, mark);
+            messages.push_back(refusal.what());
+        } catch (const ConversionError& error) {
+            backToMark(eventos, mark);
+            messages.push_back(error.forRecord(workerName(rows[i])));
+            if (std::string_view(error.what()) == blockError.what()) ++failedAsTheBlock;
+        } catch (...) {
+            context.block.rows = rows;
+            throw;
+        }
+    }
+    context.block.rows = rows;
+    if (failedAsTheBlock == rows.size()) {
+        eventos.Clear();
+        prompt.message(blockError.forRecord("Bloco " + std::to_string(context.block.number)));
+        return rows.size();
+    }
+    for (const std::string& message : messages) prompt.message(message);
+    return messages.size();
+}
+
 }  // namespace
 
 std::span<const DispatchRow> dispatchTable() { return dispatchRows; }
@@ -93,6 +168,15 @@ std::size_t MontarEventos(const DispatchRow& chosen, BuildContext& context,
         // Events of earlier rows of the same record go too: a record is built whole or not at all.
         eventos.Clear();
         prompt.message(refusal.what());
+        return 1;
+    } catch (const ConversionError& error) {
+        if (context.block.rows.size() > 1) {
+            return buildWorkerByWorker(chosen.builder, context, session, eventos, prompt, error);
+        }
+        eventos.Clear();
+        prompt.message(error.forRecord(context.block.rows.empty()
+                                           ? recordName(context)
+                                           : workerName(context.block.rows.front())));
         return 1;
     }
     return 0;

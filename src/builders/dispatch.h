@@ -25,8 +25,11 @@ std::span<const DispatchRow> dispatchTable();
 const DispatchRow& dispatchRow(std::string_view eventOrButton);
 
 // Clears the container, then runs the builder of the chosen option. A refused build is told to
-// the person and leaves the container empty; any other error is passed on to the run. Returns
-// how many records were left out (a refused record, or the workers a block builder left out).
+// the person and leaves the container empty. So is a value the builder cannot convert
+// (ConversionError), named with its record ("Registro 000123, coluna FP_NAS: ..."); in a block of
+// workers (S-1200, S-1210) only the worker holding it is left out: the block is built again
+// worker by worker. Any other error is passed on to the run. Returns how many records were left
+// out (a refused record, or the workers a block builder left out).
 std::size_t MontarEventos(const DispatchRow& chosen, BuildContext& context,
                           payroll::PayrollSession& session, esocial::TEventos& eventos,
                           UserPrompt& prompt);

@@ -65,6 +65,12 @@ std::string dependantTypeCode(std::int64_t kinship) {
     return std::string(lookUp(dependantTypes, kinship).value_or(otherDependantType));
 }
 
+std::optional<std::string> listedDependantTypeCode(std::int64_t kinship) {
+    const auto code = lookUp(dependantTypes, kinship);
+    if (!code) return std::nullopt;
+    return std::string(*code);
+}
+
 std::optional<std::string_view> deficiencyFlag(std::string_view payrollCode) {
     constexpr std::array<std::string_view, 6> codes{"1", "2", "3", "4", "5", "6"};
     constexpr std::array<std::string_view, 6> flags{"defFisica", "defAuditiva",    "defVisual",

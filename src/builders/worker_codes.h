@@ -46,6 +46,8 @@ inline constexpr std::string_view defaultEducationCode = "01";
 
 // tpDep of the kinship D_PAR; "01" for a kinship the table lacks.
 std::string dependantTypeCode(std::int64_t kinship);
+// tpDep of the kinship D_PAR; none for a kinship the table lacks.
+std::optional<std::string> listedDependantTypeCode(std::int64_t kinship);
 
 // The infoDeficiencia flag of FP_DEFICIENCIA "1" to "6".
 std::optional<std::string_view> deficiencyFlag(std::string_view payrollCode);

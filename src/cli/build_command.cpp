@@ -122,7 +122,8 @@ int runBuildCommand(const std::vector<std::string>& arguments, const CommandCont
         for (const auto& document : documents) {
             allValid = allValid && document.valid;
             std::string file = "-";
-            if (!document.signedDocument.empty()) {
+            // Only a valid document goes to the folder: a file there means it can be sent.
+            if (document.valid) {
                 const std::string code(esocial::eventCode(document.kind));
                 std::filesystem::create_directories(output);
                 file = (output /
@@ -131,8 +132,9 @@ int runBuildCommand(const std::vector<std::string>& arguments, const CommandCont
                            .string();
                 esocial::writeDocumentFile(file, document.signedDocument);
             }
-            std::printf("%s  %s  %s\n", document.id.c_str(), file.c_str(),
-                        document.valid ? "válido" : document.message.c_str());
+            const std::string result =
+                document.valid ? "válido" : "registro " + record.key + ": " + document.message;
+            std::printf("%s  %s  %s\n", document.id.c_str(), file.c_str(), result.c_str());
         }
         component.Eventos().Clear();
     }

@@ -37,9 +37,7 @@ std::string odbcQuoted(const std::string& value) {
     return plain ? value : "{" + escaped(value, '}', '}') + "}";
 }
 
-std::string libpqQuoted(const std::string& value) {
-    return "'" + escaped(value, '\'', '\\') + "'";
-}
+std::string libpqQuoted(const std::string& value) { return "'" + escaped(value, '\'', '\\') + "'"; }
 
 std::string odbcConnectionString(const ConnectionParameters& connection,
                                  const OdbcProviderSettings& settings) {
@@ -58,18 +56,18 @@ std::string odbcConnectionString(const ConnectionParameters& connection,
         const auto equals = attribute.find('=');
         if (equals == std::string::npos) continue;
         std::string value = attribute.substr(equals + 1);
-        for (const auto& [placeholder, filled] : values) value = replaceAll(value, placeholder, filled);
+        for (const auto& [placeholder, filled] : values)
+            value = replaceAll(value, placeholder, filled);
         result += attribute.substr(0, equals + 1) + odbcQuoted(value) + ";";
     }
     return result;
 }
 
 std::string postgresqlConnectionString(const ConnectionParameters& connection) {
-    return "host=" + libpqQuoted(connection.server) +
-           " port=" + std::to_string(connection.port) +
-           " dbname=" + libpqQuoted(connection.database) +
-           " user=" + libpqQuoted(connection.user) +
-           " password=" + libpqQuoted(connection.password) + " connect_timeout=10";
+    return "host=" + libpqQuoted(connection.server) + " port=" + std::to_string(connection.port) +
+           " dbname=" + libpqQuoted(connection.database) + " user=" + libpqQuoted(connection.user) +
+           " password=" + libpqQuoted(connection.password) +
+           " connect_timeout=10 client_encoding=UTF8";
 }
 
 std::string sqliteConnectionString(const ConnectionParameters& connection) {

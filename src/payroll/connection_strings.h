@@ -2,14 +2,16 @@
 
 #include <string>
 
+#include "payroll/database_text.h"
 #include "payroll/provider.h"
 
 namespace payroll {
 
-// How the ODBC providers are reached. A template is a list of ATTRIBUTE=value pairs separated by
+// How the database is reached and read. A template is a list of ATTRIBUTE=value pairs separated by
 // ';' whose values name %DRIVER%, %SERVER%, %PORT%, %DATABASE%, %USER% and %PASSWORD%. Each
 // filled-in value is quoted as a whole when it needs it, so a password holding ';' or '}'
-// cannot add attributes.
+// cannot add attributes. FreeTDS is asked for UTF-8 text (ClientCharset), whatever the server's
+// collation holds.
 struct OdbcProviderSettings {
     std::string oracleDriver = "Oracle";
     std::string oracleTemplate =
@@ -17,7 +19,9 @@ struct OdbcProviderSettings {
     std::string sqlServerDriver = "FreeTDS";
     std::string sqlServerTemplate =
         "DRIVER=%DRIVER%;SERVER=%SERVER%;PORT=%PORT%;DATABASE=%DATABASE%;UID=%USER%;"
-        "PWD=%PASSWORD%;TDS_Version=7.4";
+        "PWD=%PASSWORD%;TDS_Version=7.4;ClientCharset=UTF-8";
+    // The code page of text that reaches the program not in UTF-8, on every provider.
+    CodePage codePage = CodePage::Windows1252;
 };
 
 // An ODBC attribute value as it is, or in braces with closing braces doubled when it holds
@@ -31,7 +35,8 @@ std::string libpqQuoted(const std::string& value);
 std::string odbcConnectionString(const ConnectionParameters& connection,
                                  const OdbcProviderSettings& settings);
 
-// The libpq connection string of a PostgreSQL connection.
+// The libpq connection string of a PostgreSQL connection; the server converts the database's text
+// to UTF-8 (client_encoding).
 std::string postgresqlConnectionString(const ConnectionParameters& connection);
 
 // The SOCI SQLite connection string of a database file. A file name holding '"' cannot be

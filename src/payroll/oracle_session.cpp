@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <ctime>
 #include <locale>
 #include <sstream>
@@ -29,6 +30,16 @@ std::vector<std::string> oracleSessionStatements(const std::string& firstMonthLo
             (american ? "'AMERICAN'" : "'BRAZILIAN PORTUGUESE'"),
         "ALTER SESSION SET NLS_DATE_FORMAT = 'DD/MM/YYYY'",
     };
+}
+
+std::string oracleClientLanguage(const std::string& workstationValue) {
+    const auto point = workstationValue.find('.');
+    return workstationValue.substr(0, point) + ".AL32UTF8";
+}
+
+void useUtf8OracleClient() {
+    const char* current = std::getenv("NLS_LANG");
+    ::setenv("NLS_LANG", oracleClientLanguage(current ? current : "").c_str(), 1);
 }
 
 std::string localFirstMonthLongName() {

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <thread>
 
+#include "payroll/optional_columns.h"
 #include "payroll/payroll_schema.h"
 #include "payroll/payroll_session.h"
 #include "payroll/process_identity.h"
@@ -48,15 +49,6 @@ std::vector<std::string> split(const std::string& text) {
     return ids;
 }
 
-bool probe(PayrollSession& session, const std::string& sql) {
-    try {
-        Query(session, sql).first();
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 // Creates the outbox tables, or the columns later versions added to them, where missing.
 void createWhenMissing(PayrollSession& session) {
     const Provider provider = session.provider();
@@ -66,10 +58,10 @@ void createWhenMissing(PayrollSession& session) {
     for (const char* name : outboxTables) {
         const TableDefinition& table = payrollTable(name);
         const std::string none = "SELECT COUNT(*) AS N FROM " + table.name + " WHERE 0 = 1";
-        if (probe(session, none)) {
+        if (statementRuns(session, none)) {
             if (!ownSchema) continue;
             for (const ColumnDefinition& column : table.columns) {
-                if (probe(session, none + " AND " + column.name + " IS NULL")) continue;
+                if (statementRuns(session, none + " AND " + column.name + " IS NULL")) continue;
                 session.runWrite([&](soci::session& sql) {
                     sql << addColumnStatement(table, column.name, dialect);
                 });

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <filesystem>
 
+#include "payroll/oracle_session.h"
 #include "payroll/process_identity.h"
 
 namespace payroll {
@@ -53,9 +54,12 @@ PayrollSession PayrollSession::connect(const ConnectionParameters& connection,
         !std::filesystem::is_regular_file(connection.database)) {
         throw ConnectionError("arquivo não encontrado: " + connection.database);
     }
+    if (connection.provider == Provider::Oracle) useUtf8OracleClient();
     try {
         auto sql = std::make_unique<soci::session>(connectionParameters(connection, odbc));
-        return PayrollSession(connection.provider, std::move(sql));
+        PayrollSession session(connection.provider, std::move(sql));
+        session.setCodePage(odbc.codePage);
+        return session;
     } catch (const std::exception& error) {
         throw ConnectionError(error.what());
     }

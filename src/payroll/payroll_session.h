@@ -43,6 +43,9 @@ class PayrollSession {
     ~PayrollSession();
 
     Provider provider() const { return provider_; }
+    // The code page of the database's text that does not arrive in UTF-8 (records.h decodes it).
+    CodePage codePage() const { return codePage_; }
+    void setCodePage(CodePage codePage) { codePage_ = codePage; }
     soci::session& sql() { return *sql_; }
 
     // This connection among the live sessions of every workstation: "host process serial".
@@ -65,6 +68,7 @@ class PayrollSession {
     PayrollSession(Provider provider, std::unique_ptr<soci::session> sql);
 
     Provider provider_;
+    CodePage codePage_ = CodePage::Windows1252;
     std::unique_ptr<soci::session> sql_;
     std::string name_;
     std::set<std::string, std::less<>> checked_;

@@ -33,9 +33,9 @@ ColumnType timeOfDay() { return text(8); }  // "hh:mm:ss"
 ColumnType cpf() { return text(14); }       // 11 digits, or masked 999.999.999-99
 ColumnType cnpj() { return text(18); }      // 14 digits, or masked 99.999.999/9999-99
 ColumnType state() { return text(2); }
-ColumnType municipality() { return text(7); }  // IBGE code
-ColumnType processNumber() { return text(21); }
-ColumnType eventCode() { return text(20); }  // "S-2200", "S-2230-Férias"
+ColumnType municipality() { return text(7); }    // IBGE code
+ColumnType processNumber() { return text(25); }  // masked: "1234567-89.2023.4.03.6100"
+ColumnType eventCode() { return text(20); }      // "S-2200", "S-2230-Férias"
 ColumnType receipt() { return text(40); }
 ColumnType longText() { return text(0); }
 ColumnType moment() { return text(17); }  // "yyyymmdd hh:nn:ss", as PR_SEQ
@@ -121,6 +121,11 @@ TableDefinition payrollParameters() {
         .column("P_AVU12", rubricCode())
         .column("P_EVE8", rubricCode())
         .column("P_EVE9", rubricCode())
+        // Rubric codes of the termination deductions FOLRESCI keeps without a code (RE_DV04 to
+        // RE_DV06, the last being the alimony withheld from the severance pay).
+        .column("P_RES_DV04", rubricCode())
+        .column("P_RES_DV05", rubricCode())
+        .column("P_RES_DV06", rubricCode())
         .index({"P_EMP"})
         .build();
 }
@@ -283,6 +288,7 @@ TableDefinition unions() {
         .column("S_NOM", text(60))
         .column("S_CNPJ", cnpj())
         .column("S_PRE", yesNo())
+        .column("S_EMP", companyCode())  // the company whose category it represents; empty: any
         .primaryKey({"S_COD"})
         .build();
 }
@@ -324,7 +330,7 @@ TableDefinition workers() {
         .column("FP_HAB2", text(2))
         .column("FP_CAT", text(3))
         .column("FP_FUN", roleCode())
-        .column("FP_CBO", text(6))
+        .column("FP_CBO", text(7))  // "782305" or masked "7823-05"
         .column("FP_CON", text(2))
         .column("FP_D11", date())
         .column("FP_SAT", money())
@@ -333,6 +339,8 @@ TableDefinition workers() {
         .column("FP_C13", text(3))
         .column("FP_D_MENOR1", date())
         .column("FP_D_CLAUSU", yesNo())
+        .column("FP_APR_ENT", cnpj())  // apprentice: CNPJ of the qualifying entity
+        .column("FP_APR_PRA", cnpj())  // apprentice: CNPJ of the practice establishment
         .column("FP_DIR", integer())
         .column("FP_DT1", date())
         .column("FP_DT2", money())
@@ -572,7 +580,7 @@ TableDefinition accidents() {
         .column("A_ATE_AFA", integer())
         .column("A_ATE_DUR", integer())
         .column("A_LES", text(9))
-        .column("A_ATE_CID", text(4))
+        .column("A_ATE_CID", text(6))  // "S620" or masked "S62.0"
         .column("A_MED_NOM", text(70))
         .column("A_MED_ORG", integer())
         .column("A_MED_NUM", text(14))

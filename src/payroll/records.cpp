@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "payroll/database_text.h"
 #include "payroll/payroll_session.h"
 
 namespace payroll {
@@ -36,7 +37,7 @@ std::string dateText(const std::tm& date) {
     return text;
 }
 
-std::optional<std::string> cellText(const soci::row& row, std::size_t i) {
+std::optional<std::string> cellText(const soci::row& row, std::size_t i, CodePage codePage) {
     if (row.get_indicator(i) == soci::i_null) return std::nullopt;
     switch (row.get_properties(i).get_data_type()) {
         case soci::dt_integer:
@@ -50,7 +51,10 @@ std::optional<std::string> cellText(const soci::row& row, std::size_t i) {
         case soci::dt_date:
             return dateText(row.get<std::tm>(i));
         default:
-            return row.get<std::string>(i);
+            // Kept with the blanks of a CHAR column: a key read here is bound again, and Oracle
+            // compares a CHAR column with a bound text without padding. The typed reads of the
+            // builders (builders/conversions.h) drop them.
+            return databaseText(row.get<std::string>(i), codePage);
     }
 }
 
@@ -134,7 +138,7 @@ std::vector<Record> Query::run(bool firstOnly) {
     for (const soci::row& row : rows) {
         Record record;
         for (std::size_t i = 0; i < row.size(); ++i) {
-            record.add(row.get_properties(i).get_name(), cellText(row, i));
+            record.add(row.get_properties(i).get_name(), cellText(row, i, session_.codePage()));
         }
         records.push_back(std::move(record));
         if (firstOnly) break;

@@ -14,8 +14,9 @@ namespace payroll {
 class PayrollSession;
 
 // One row read from the payroll database, its cells kept as text whatever the provider returned:
-// numbers in plain decimal ("12", "0.1"), dates as "yyyy-mm-dd", NULL as empty. Columns are found
-// by name in any letter case, since PostgreSQL reports them in lower case.
+// numbers in plain decimal ("12", "0.1"), dates as "yyyy-mm-dd", NULL as empty, text in UTF-8
+// (decoded from the session's code page when the driver handed over something else). Columns are
+// found by name in any letter case, since PostgreSQL reports them in lower case.
 class Record {
   public:
     // The cell's text; empty for NULL. Throws std::out_of_range for a column the query lacks.

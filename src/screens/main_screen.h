@@ -40,6 +40,10 @@ public:
     // The clerk picks a company in the box: its first 3 characters become the company code.
     void chooseCompany(std::size_t item);
 
+    // The code page of the database's text (settings "[Banco] PaginaCodigo"), for the
+    // connection start makes.
+    void setDatabaseCodePage(payroll::CodePage codePage) { odbc_.codePage = codePage; }
+
     payroll::PayrollSession& session() { return *session_; }
     const std::string& companyCode() const { return companyCode_; }
     const std::string& consolidationFlag() const { return consolidationFlag_; }

@@ -208,6 +208,13 @@ std::vector<ExampleSection> exampleSections(const std::string& programFolder) {
           {"Contato", "", "Nome do contato no fabricante."},
           {"Telefone", "", "Telefone do contato."},
           {"Email", "", "E-mail do contato."}}},
+        {"Banco",
+         {{"PaginaCodigo", "1252",
+           "Página de código do texto do banco da folha que não chega em UTF-8: 1252 "
+           "(Windows-1252, o Latin-1 dos bancos SQL Server e Oracle), 850 (bancos vindos do "
+           "DOS) ou 65001 (UTF-8: o texto vale como está). Texto que já é UTF-8 passa sem "
+           "mudança; o SQL Server (FreeTDS), o Oracle e o PostgreSQL já são pedidos em UTF-8. "
+           "Sem a chave: 1252."}}},
     };
 }
 

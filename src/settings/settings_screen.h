@@ -18,9 +18,9 @@ struct SettingsScreen {
     std::string edtCaminho;
     std::string edtSenha;  // shown masked
     std::string edtNumSerie;
-    std::string edtRepositorio;  // the certificate store: a folder of PKCS#12 and PEM files
+    std::string edtRepositorio;        // the certificate store: a folder of PKCS#12 and PEM files
     bool cbxVerificarValidade = true;  // refuse to call the services with an expired certificate
-    std::string edtCalcHash;  // text of the hash tool
+    std::string edtCalcHash;           // text of the hash tool
     bool ckAssinar = true;
 
     // "Geral"
@@ -58,7 +58,7 @@ struct SettingsScreen {
     int seTamanhoMaximoResposta = esocial::defaultMaxAnswerMegabytes;  // of an answer, in MB
     int cbSSLType = 0;
     bool cbSSLTypeEnabled = false;
-    std::string edtArquivoCA;  // PEM certificates trusted for the services besides the system's
+    std::string edtArquivoCA;      // PEM certificates trusted for the services besides the system's
     std::string edtUrlTesteHttps;  // the public SOAP service "HTTPS sem Certificado" posts to
 
     // "Proxy"
@@ -77,6 +77,9 @@ struct SettingsScreen {
     std::string edtPatheSocial;
     std::string edtPathEvento;
     std::string edtIniServicos;  // the table of service addresses
+
+    // "Banco": the code page of the payroll database's text that does not arrive in UTF-8
+    std::string edtPaginaCodigo = "1252";
 
     bool operator==(const SettingsScreen&) const = default;
 };

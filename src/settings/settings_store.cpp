@@ -24,6 +24,7 @@ constexpr const char* webService = "WebService";
 constexpr const char* proxy = "Proxy";
 constexpr const char* arquivos = "Arquivos";
 constexpr const char* softwareHouse = "SoftwareHouse";
+constexpr const char* banco = "Banco";
 
 fs::path userKeyFile() {
 #ifdef _WIN32
@@ -85,9 +86,8 @@ void readCertificado(const IniFile& ini, const SecretProtector& protector,
     screen.edtCaminho = ini.readString(certificado, "Caminho", "");
     screen.edtSenha = protector.reveal(ini.readString(certificado, "Senha", ""));
     screen.edtNumSerie = ini.readString(certificado, "NumSerie", "");
-    screen.edtRepositorio = ini.readString(certificado, "Repositorio",
-                                           esocial::FolderSetting(programFolder).get() +
-                                               "Certificados");
+    screen.edtRepositorio = ini.readString(
+        certificado, "Repositorio", esocial::FolderSetting(programFolder).get() + "Certificados");
     screen.cbxVerificarValidade = ini.readBool(certificado, "VerificarValidade", true);
 }
 
@@ -140,8 +140,8 @@ void readWebServiceAndProxy(const IniFile& ini, const SecretProtector& protector
     screen.edtIntervalo = ini.readString(webService, "Intervalo", "0");
     screen.seTimeOut = ini.readInteger(webService, "TimeOut", 5000);
     screen.seEsperaAposEnvio = ini.readInteger(webService, "EsperaAposEnvio", 3000);
-    screen.seTamanhoMaximoResposta = ini.readInteger(webService, "TamanhoMaximoResposta",
-                                                     esocial::defaultMaxAnswerMegabytes);
+    screen.seTamanhoMaximoResposta =
+        ini.readInteger(webService, "TamanhoMaximoResposta", esocial::defaultMaxAnswerMegabytes);
     screen.cbSSLType = readOption(ini, webService, "SSLType", OptionList::SSLType);
     screen.edtArquivoCA = ini.readString(webService, "ArquivoCA", "");
     screen.edtUrlTesteHttps = ini.readString(webService, "UrlTesteHttps", defaultHttpsTestAddress);
@@ -273,6 +273,8 @@ IniFile screenToIni(const SettingsScreen& screen, const SecretProtector& protect
     ini.writeString(arquivos, "PatheSocial", screen.edtPatheSocial);
     ini.writeString(arquivos, "PathEvento", screen.edtPathEvento);
     ini.writeString(arquivos, "IniServicos", screen.edtIniServicos);
+
+    ini.writeString(banco, "PaginaCodigo", screen.edtPaginaCodigo);
     return ini;
 }
 
@@ -300,8 +302,12 @@ SecretProtector protectorFor(const IniFile& ini, const fs::path& defaultKeyFile)
 
 payroll::CompanyParameters parametersOf(const SettingsScreen& screen,
                                         const SecretProtector& protector) {
-    return {screen.edtIdEmpregador, screen.edtIdTransmissor, screen.edtNumSerie,
-            screen.edtCalcHash,     protector.protect(screen.edtSenha), screen.edtPatheSocial,
+    return {screen.edtIdEmpregador,
+            screen.edtIdTransmissor,
+            screen.edtNumSerie,
+            screen.edtCalcHash,
+            protector.protect(screen.edtSenha),
+            screen.edtPatheSocial,
             screen.edtPathEvento};
 }
 
@@ -330,6 +336,19 @@ void SettingsStore::LoadSettings(SettingsScreen& screen, TeSocialComponent& comp
 
     readArquivos(ini, location_.programFolder, screen);
     applyArquivos(screen, component);
+
+    // Read last, so an unknown code page leaves the rest of the load applied.
+    screen.edtPaginaCodigo = ini.readString(banco, "PaginaCodigo", "1252");
+    databaseCodePage(screen);
+}
+
+payroll::CodePage SettingsStore::databaseCodePage(const SettingsScreen& screen) {
+    const auto codePage = payroll::codePageNamed(screen.edtPaginaCodigo);
+    if (!codePage) {
+        throw SettingsConversionError("Página de código do banco desconhecida: '" +
+                                      screen.edtPaginaCodigo + "' (use 1252, 850 ou 65001).");
+    }
+    return *codePage;
 }
 
 void SettingsStore::SaveSettings(const SettingsScreen& screen, payroll::PayrollSession* session,
@@ -350,7 +369,8 @@ void SettingsStore::StoreCertificatePassword(std::string_view password) const {
 }
 
 payroll::CompanyParameters SettingsStore::companyParameters(const SettingsScreen& screen) const {
-    return parametersOf(screen, protectorFor(IniFile::load(location_.settingsFile), location_.keyFile));
+    return parametersOf(screen,
+                        protectorFor(IniFile::load(location_.settingsFile), location_.keyFile));
 }
 
 void SettingsStore::showCompanyParameters(const payroll::CompanyParameters& parameters,
@@ -382,7 +402,9 @@ void SettingsStore::chooseLibrary(SettingsScreen& screen, TeSocialComponent& com
     auto& configuration = component.Configuracoes.Geral;
     if (item >= 0 && item < static_cast<int>(optionNames(lists[position(list)]).size())) {
         switch (list) {
-            case LibraryList::SSLLib: configuration.setSSLLib(option<esocial::TSSLLib>(item)); break;
+            case LibraryList::SSLLib:
+                configuration.setSSLLib(option<esocial::TSSLLib>(item));
+                break;
             case LibraryList::CryptLib:
                 configuration.SSLCryptLib = option<esocial::TSSLCryptLib>(item);
                 break;

@@ -7,6 +7,7 @@
 
 #include "esocial/esocial_component.h"
 #include "payroll/company_parameters.h"
+#include "payroll/database_text.h"
 #include "settings/secret_protection.h"
 #include "settings/settings_screen.h"
 
@@ -19,7 +20,7 @@ namespace settings {
 // A non-numeric "Aguardar", "Tentativas" or "Intervalo": shown to the clerk; the rest of that
 // load is not applied.
 class SettingsConversionError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -41,13 +42,13 @@ struct SettingsLocation {
 // The settings screen's loading and saving: the settings file into the screen and on to the
 // eSocial component, and the screen back to the file and the company's parameters.
 class SettingsStore {
-public:
+  public:
     explicit SettingsStore(SettingsLocation location);
 
     // Reads the settings file into the screen and applies it to the component; the
     // consolidation flag becomes the first character of "Consolidar". A missing file or key
     // takes its default. Throws SettingsConversionError for a non-numeric wait, count or
-    // interval, SecretError for a password that does not open.
+    // interval or an unknown database code page, SecretError for a password that does not open.
     void LoadSettings(SettingsScreen& screen, esocial::TeSocialComponent& component,
                       std::string& consolidationFlag) const;
 
@@ -65,8 +66,13 @@ public:
     void showCompanyParameters(const payroll::CompanyParameters& parameters,
                                SettingsScreen& screen) const;
 
+    // The code page of "[Banco] PaginaCodigo" as the screen holds it; throws
+    // SettingsConversionError for one it does not know.
+    static payroll::CodePage databaseCodePage(const SettingsScreen& screen);
+
     // The four library lists and whether the SSL type can be chosen, from the component.
-    static void SyncLibraryCombos(SettingsScreen& screen, const esocial::TeSocialComponent& component);
+    static void SyncLibraryCombos(SettingsScreen& screen,
+                                  const esocial::TeSocialComponent& component);
 
     // The clerk picks an item of one of the four library lists: a valid item sets that library
     // in the component; then the lists show the component's choices again, which may have
@@ -77,7 +83,7 @@ public:
 
     const SettingsLocation& location() const { return location_; }
 
-private:
+  private:
     SettingsLocation location_;
 };
 

@@ -14,6 +14,7 @@ Application::Application(settings::SettingsLocation location, payroll::OdbcProvi
 void Application::create() { loadSettings(); }
 
 screens::MainScreen::StartResult Application::start(const std::vector<std::string>& arguments) {
+    mainScreen_.setDatabaseCodePage(settings::SettingsStore::databaseCodePage(settingsScreen_));
     const auto result = mainScreen_.start(arguments);
     connected_ = result == screens::MainScreen::StartResult::Started;
     return result;

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "builders/build_context.h"
 #include "builders/builder.h"
+#include "payroll/records.h"
 
 namespace {
 
@@ -115,6 +120,83 @@ TEST(DateConversions, GridDatesOnlyOfDaysOnTheCalendar) {
                              "5/3/2024 - FULANO", "2024-03-05", ""}) {
         SCOPED_TRACE(text);
         EXPECT_THROW(builders::gridDate(text), std::invalid_argument);
+    }
+}
+
+TEST(DecimalConversions, AnAmountWithAFloatingPointResidueIsRoundedToItsPlaces) {
+    const std::tuple<const char*, int, const char*> cases[] = {
+        {"329.4666666666667", 2, "329.47"},  // a payroll's division kept in floating point
+        {"329.46999999999997", 2, "329.47"},
+        {"-329.465", 2, "-329.47"},
+        {"0.004999999999999", 2, "0.00"},  // no rounding twice: never 0.01
+        {"12.5", 2, "12.50"},
+        {"7", 4, "7.0000"},
+        {" 10.10 ", 2, "10.10"},
+        {"", 2, "0.00"},
+    };
+    for (const auto& [stored, places, expected] : cases) {
+        SCOPED_TRACE(stored);
+        EXPECT_EQ(builders::decimalOfColumn(stored, places).toText(), expected);
+    }
+    for (const char* notANumber : {"1,50", "1.2.3", "-", "R$ 10"}) {
+        SCOPED_TRACE(notANumber);
+        EXPECT_THROW(builders::decimalOfColumn(notANumber, 2), builders::ConversionError);
+    }
+}
+
+TEST(ColumnReads, CharPaddingIsDroppedFromWhatIsRead) {
+    payroll::Record record;
+    record.add("E_COD", "001  ");
+    record.add("E_QTD", "12   ");
+    record.add("E_ATIVA", "S ");
+    record.add("E_DAT", "2024-01-31  ");
+    record.add("E_VAL", "329.4666666666667");
+    EXPECT_EQ(builders::textOf(record, "E_COD"), "001");
+    EXPECT_EQ(builders::integerOf(record, "E_QTD"), 12);
+    EXPECT_EQ(builders::zeroPrefixedInteger(record.text("E_QTD")), 12);
+    EXPECT_TRUE(builders::isYes(record.text("E_ATIVA")));
+    EXPECT_EQ(builders::dateOf(record, "E_DAT"), (esocial::Date{2024, 1, 31}));
+    EXPECT_EQ(builders::decimalOf(record, "E_VAL", 2).toText(), "329.47");
+}
+
+// Each bad value is told with the column it came from, so that the clerk can find and mend it.
+TEST(ColumnReads, AValueThatCannotBeReadNamesItsColumn) {
+    payroll::Record worker;
+    worker.add("FP_NUM", "1O1");
+    worker.add("FP_SAT", "1.500,00");
+    worker.add("FP_ADM", "31/01/2024");
+    worker.add("FP_NAS", std::nullopt);
+    worker.add("FP_NOM", "   ");
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {[&] { builders::integerOf(worker, "FP_NUM"); },
+         "coluna FP_NUM: '1O1' não é um valor inteiro válido."},
+        {[&] { builders::decimalOf(worker, "FP_SAT", 2); },
+         "coluna FP_SAT: '1.500,00' não é um valor decimal válido."},
+        {[&] { builders::dateOf(worker, "FP_ADM"); },
+         "coluna FP_ADM: '31/01/2024' não é uma data válida."},
+        {[&] { builders::requiredDateOf(worker, "FP_NAS"); },
+         "coluna FP_NAS: vazia, mas o evento exige um valor."},
+        {[&] { builders::requiredTextOf(worker, "FP_NOM"); },
+         "coluna FP_NOM: vazia, mas o evento exige um valor."},
+        {[&] { builders::requiredIntegerOf(worker, "FP_NAS"); },
+         "coluna FP_NAS: vazia, mas o evento exige um valor."},
+    };
+    for (const auto& [read, message] : cases) {
+        SCOPED_TRACE(message);
+        try {
+            read();
+            ADD_FAILURE() << "the value was read";
+        } catch (const builders::ConversionError& error) {
+            EXPECT_EQ(error.what(), std::string(message));
+        }
+    }
+    EXPECT_FALSE(builders::dateOf(worker, "FP_NAS").isSet());
+    EXPECT_EQ(builders::integerOf(worker, "FP_NAS"), 0);
+    try {
+        builders::integerOf(worker, "FP_NUM");
+    } catch (const builders::ConversionError& error) {
+        EXPECT_EQ(error.forRecord("Registro 000123"),
+                  "Registro 000123, coluna FP_NUM: '1O1' não é um valor inteiro válido.");
     }
 }
 

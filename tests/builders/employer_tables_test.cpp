@@ -62,12 +62,13 @@ class EmployerTablesTest : public testing::TestWithParam<Backend> {
 // ---- S-1000 ----
 
 void insertCompany(BuilderFixture& fixture, const std::string& code, const std::string& name,
-                   const std::string& cpf, const std::string& areaCode, const std::string& phone) {
+                   const std::string& cpf, const std::string& areaCode, const std::string& phone,
+                   const std::string& classification = "99") {
     fixture.insert("CTBEMPR2", {{"E_CO", code},
                                 {"E_NO", name},
                                 {"E_ATIVA2", "S"},
                                 {"ESOCIAL_T21", "2062"},
-                                {"ESOCIAL_T08", "99"},
+                                {"ESOCIAL_T08", classification},
                                 {"E_RNO", "  MARIA APARECIDA SOUZA "},
                                 {"E_RCI", cpf},
                                 {"E_DDD", areaCode},
@@ -90,7 +91,8 @@ TEST_P(EmployerTablesTest, S1000OfTheCurrentCompanyInEveryLayout) {
                               EXPECT_EQ(elementText(document, "classTrib"), "99");
                               EXPECT_EQ(elementText(document, "indDesFolha"), "1");
                               if (esocial::isSLayout(version)) {
-                                  EXPECT_EQ(elementText(document, "indPorte"), "S");
+                                  // A company in general is no micro or small company.
+                                  EXPECT_EQ(elementText(document, "indPorte"), "(ausente)");
                                   EXPECT_EQ(elementText(document, "indCoop"), "0");
                                   EXPECT_EQ(elementText(document, "contato"), "(ausente)");
                                   return;
@@ -163,6 +165,90 @@ TEST_P(EmployerTablesTest, S1000ContactWhateverTheMaskOrARefusalNamingTheCompany
     EXPECT_EQ(countOf(fixture, TTipoEvento::teS1000), 1u);
 }
 
+TEST_P(EmployerTablesTest, S1000ClassificationOfThePayrollAndWhatItAllows) {
+    BuilderFixture fixture(GetParam());
+    struct Case {
+        const char* company;
+        const char* classification;  // ESOCIAL_T08
+        const char* classTrib;
+        const char* indDesFolha;
+        const char* indPorte;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"001", "99", "99", "1", "(ausente)", nullptr},
+        // The Simples Nacional and the individual micro-entrepreneur are micro or small companies;
+        // the relief is declared only by the classifications that may declare it.
+        {"002", "1", "01", "0", "S", nullptr},
+        {"003", "3 ", "03", "1", "S", nullptr},
+        {"004", "04", "04", "0", "S", nullptr},
+        {"005", "85", "85", "0", "(ausente)", nullptr},
+        {"006", "", nullptr, nullptr, nullptr,
+         "Empresa 006: o campo classificação tributária (ESOCIAL_T08) não está preenchido."},
+        // A natural person's classification does not fit an employer identified by CNPJ.
+        {"007", "21", nullptr, nullptr, nullptr,
+         "Empresa 007: o valor \"21\" de classificação tributária (ESOCIAL_T08) não corresponde "
+         "a nenhum código do eSocial."},
+        {"008", "5", nullptr, nullptr, nullptr,
+         "Empresa 008: o valor \"5\" de classificação tributária (ESOCIAL_T08) não corresponde a "
+         "nenhum código do eSocial."},
+    };
+    for (const Case& row : cases) {
+        insertCompany(fixture, row.company, "ACME", "529.982.247-25", "11", "33224455",
+                      row.classification);
+    }
+    for (const Case& row : cases) {
+        SCOPED_TRACE(std::string(row.company) + " [" + row.classification + "]");
+        fixture.context.companyCode = row.company;
+        fixture.build("S-1000", "", layoutS12);
+        if (row.refusal) {
+            EXPECT_EQ(fixture.prompt.messages, std::vector<std::string>{row.refusal});
+            EXPECT_EQ(fixture.component().Eventos().Count(), 0u);
+            continue;
+        }
+        const auto documents = fixture.prepare();
+        ASSERT_EQ(documents.size(), 1u);
+        EXPECT_TRUE(documents[0].valid) << documents[0].message;
+        const std::string& document = documents[0].signedDocument;
+        EXPECT_EQ(elementText(document, "classTrib"), row.classTrib);
+        EXPECT_EQ(elementText(document, "indDesFolha"), row.indDesFolha);
+        EXPECT_EQ(elementText(document, "indPorte"), row.indPorte);
+    }
+}
+
+// ---- S-1005 ----
+
+TEST_P(EmployerTablesTest, S1005NamesWhatThePayrollLacksForAnEstablishment) {
+    BuilderFixture fixture(GetParam());
+    struct Case {
+        const char* company;
+        const char* cnpj;  // E_CGC; null: no parameter row
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"001", "11.222.333/0001-81",
+         "Empresa 001: a folha não guarda o CNAE preponderante do estabelecimento, que o evento "
+         "S-1005 exige."},
+        {"002", "", "Empresa 002: o campo CNPJ do estabelecimento (E_CGC) não está preenchido."},
+        {"003", "11.222.333/0001",
+         "Empresa 003: o CNPJ do estabelecimento (E_CGC) \"11.222.333/0001\" não tem 14 "
+         "dígitos."},
+        {"004", nullptr, "Nenhuma Filial encontrada."},
+    };
+    for (const Case& row : cases) {
+        fixture.insert("CTBEMPR2", {{"E_CO", row.company},
+                                    {"E_NO", "ACME"},
+                                    {"E_CGC", row.cnpj ? row.cnpj : "11.222.333/0001-81"}});
+        if (row.cnpj) fixture.insert("FOLPARAM", {{"P_EMP", row.company}, {"P_FPAS", "515"}});
+    }
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.company);
+        fixture.build("S-1005", row.company, layoutS12);
+        EXPECT_EQ(fixture.component().Eventos().Count(), 0u);
+        EXPECT_EQ(fixture.prompt.messages, std::vector<std::string>{row.refusal});
+    }
+}
+
 // ---- S-1010 ----
 
 TEST_P(EmployerTablesTest, S1010OfARubricInEveryLayout) {
@@ -209,10 +295,10 @@ TEST_P(EmployerTablesTest, S1010TypeIncidencesAndValidityFromThePayrollColumns) 
         const char* iniValid;
     };
     const Case cases[] = {
-        // Codes compare as text: above "500" is a deduction, "1000" sorts before "500".
+        // Codes compare as numbers: above 500 is a deduction, "1000" among them.
         {"500", "4", "S", "S", "S", "1000", "1", "31", "46", "11", "1000", "2014-01"},
         {"501", "5", "S", "S", "N", "9201", "2", "32", "47", "00", "9201", "2016-07"},
-        {"1000", "9", "S", "S", "S", "1000", "1", "11", "48", "11", "1000", "2014-01"},
+        {"1000", "9", "S", "S", "S", "1000", "2", "11", "48", "11", "1000", "2014-01"},
         {"101", "11", "S", "S", "S", "1000", "1", "51", "11", "11", "1000", "2014-01"},
         {"102", "15", "S", "S", "S", "1000", "1", "12", "32", "12", "1000", "2014-01"},
         {"103", "19", "S", "S", "S", "1000", "1", "11", "33", "11", "1000", "2014-01"},
@@ -364,8 +450,9 @@ TEST_P(EmployerTablesTest, S1070PerPendingRowOfTheProcessInEveryLayout) {
     BuilderFixture fixture(GetParam());
     fixture.insert("FOLPROCE", processRow("001", judicialNumber, "0"));
     auto second = processRow("001", judicialNumber, "0");
+    // A reason the layouts lack stands for the judicial deposit, which this process made.
     setColumn(second, "E_EXI", "06");
-    setColumn(second, "E_IND", "N");
+    setColumn(second, "E_IND", "S");
     fixture.insert("FOLPROCE", second);
     // Already sent, and another company's process of the same number: not built.
     fixture.insert("FOLPROCE", processRow("001", judicialNumber, "1"));
@@ -391,7 +478,7 @@ TEST_P(EmployerTablesTest, S1070PerPendingRowOfTheProcessInEveryLayout) {
                               valueText(items[0].value("indDeposito")));
     }
     std::sort(suspensions.begin(), suspensions.end());
-    EXPECT_EQ(suspensions, (std::vector<std::string>{"02/N", "92/S"}));
+    EXPECT_EQ(suspensions, (std::vector<std::string>{"02/S", "92/S"}));
 
     fixture.build("S-1070", "99999999999999999999", layoutS12);
     EXPECT_EQ(fixture.prompt.messages, std::vector<std::string>{"Nenhuma Processo encontrado."});
@@ -405,10 +492,12 @@ TEST_P(EmployerTablesTest, S1070CodesFromThePayrollValues) {
         TVersaoeSocial version;
         const char* path;
         const char* code;
+        test_support::PayrollRow alsoChanged = {};
     };
     const Case cases[] = {
         {"E_EXI", "01", layoutS12, "dadosProc/infoSusp/indSusp", "01"},
-        {"E_EXI", "90", layoutS12, "dadosProc/infoSusp/indSusp", "90"},
+        // A final decision leaves no deposit.
+        {"E_EXI", "90", layoutS12, "dadosProc/infoSusp/indSusp", "90", {{"E_IND", "N"}}},
         {"E_EXI", "06", layoutS12, "dadosProc/infoSusp/indSusp", "02"},
         {"E_EXI", "", layoutS12, "dadosProc/infoSusp/indSusp", "02"},
         {"E_IND", "s", layoutS12, "dadosProc/infoSusp/indDeposito", "N"},
@@ -416,7 +505,13 @@ TEST_P(EmployerTablesTest, S1070CodesFromThePayrollValues) {
         {"E_MAT", "3", layout2x, "dadosProc/indMatProc", "3"},
         {"E_MAT", "9", layout2x, "dadosProc/indMatProc", "99"},
         {"E_TIP", "3", layout2x, "ideProcesso/tpProc", "3"},
-        {"E_TIP", "4", layoutS12, "ideProcesso/tpProc", "4"},
+        // A FAP contest has 16 digits and is its own suspension reason.
+        {"E_TIP",
+         "4",
+         layoutS12,
+         "ideProcesso/tpProc",
+         "4",
+         {{"E_NUM", "1234567890123456"}, {"E_EXI", "14"}}},
         {"E_AUD", "2", layoutS12, "dadosProc/indAutoria", "2"},
     };
     int number = 0;
@@ -425,6 +520,7 @@ TEST_P(EmployerTablesTest, S1070CodesFromThePayrollValues) {
         SCOPED_TRACE(std::string(row.column) + "=" + row.value);
         auto process = processRow("001", key, "0");
         setColumn(process, row.column, row.value);
+        for (const auto& [column, value] : row.alsoChanged) setColumn(process, column, value);
         fixture.insert("FOLPROCE", process);
         fixture.build("S-1070", key, row.version);
         ASSERT_EQ(countOf(fixture, TTipoEvento::teS1070), 1u)
@@ -466,6 +562,126 @@ TEST_P(EmployerTablesTest, S1070ValuesWithoutACodeRefuseTheProcessNamingIt) {
             fixture.prompt.messages,
             std::vector<std::string>{"Processo " + key + ": o valor \"" + row.value + "\" de " +
                                      row.field + " não corresponde a nenhum código do eSocial."});
+    }
+}
+
+TEST_P(EmployerTablesTest, S1070CourtAndSuspensionsOnlyWhereTheProcessTypeAndMatterTakeThem) {
+    BuilderFixture fixture(GetParam());
+    struct Case {
+        TVersaoeSocial version;
+        test_support::PayrollRow changes;
+        const char* nrProc;
+        const char* iniValid;
+        const char* codMunic;  // of the court, "(ausente)" without one
+        const char* indSusp;   // "(ausente)" without a suspension
+    };
+    const std::vector<Case> cases{
+        // An administrative process has no court: its municipality may be empty.
+        {layoutS12,
+         {{"E_TIP", "1"}, {"E_NUM", "12345.678901/2345-67"}, {"E_MUN", ""}, {"E_EXI", "03"}},
+         "12345678901234567",
+         "2019-01",
+         "(ausente)",
+         "03"},
+        // Its unlisted reason is the administrative deposit; validity before the employer's
+        // starts with the employer's.
+        {layoutS12,
+         {{"E_TIP", "1"}, {"E_NUM", "123456789012345678901"}, {"E_EXI", ""}, {"E_VAL", "2015-06"}},
+         "123456789012345678901",
+         "2018-08",
+         "(ausente)",
+         "03"},
+        // A judicial process number in its court mask.
+        {layoutS12,
+         {{"E_NUM", "1234567-89.2023.4.03.6100"}},
+         "12345678920234036100",
+         "2019-01",
+         "3550308",
+         "92"},
+        // FGTS only: neither court nor suspension.
+        {layoutS12,
+         {{"E_MAT", "7"}, {"E_MUN", ""}, {"E_NUM", judicialNumber}},
+         judicialNumber.c_str(),
+         "2019-01",
+         "(ausente)",
+         "(ausente)"},
+        {layoutS12,
+         {{"E_TIP", "4"}, {"E_NUM", "1234567890123456"}, {"E_EXI", ""}, {"E_MUN", ""}},
+         "1234567890123456",
+         "2019-01",
+         "(ausente)",
+         "14"},
+        {layout2x,
+         {{"E_TIP", "1"}, {"E_NUM", "123.456"}, {"E_MUN", ""}},
+         "123456",
+         "2019-01",
+         "(ausente)",
+         "92"},
+    };
+    int number = 0;
+    for (const Case& row : cases) {
+        const std::string key = std::to_string(10000000000000000000ull + number++);
+        SCOPED_TRACE(key);
+        auto process = processRow("001", key, "0");
+        for (const auto& [column, value] : row.changes) setColumn(process, column, value);
+        fixture.insert("FOLPROCE", process);
+        fixture.build("S-1070", key, row.version);
+        ASSERT_TRUE(fixture.prompt.messages.empty()) << fixture.prompt.messages.front();
+        const auto documents = fixture.prepare();
+        ASSERT_EQ(documents.size(), 1u);
+        EXPECT_TRUE(documents[0].valid) << documents[0].message;
+        const std::string& document = documents[0].signedDocument;
+        EXPECT_EQ(elementText(document, "nrProc"), row.nrProc);
+        EXPECT_EQ(elementText(document, "iniValid"), row.iniValid);
+        EXPECT_EQ(elementText(document, "codMunic"), row.codMunic);
+        EXPECT_EQ(elementText(document, "indSusp"), row.indSusp);
+    }
+}
+
+TEST_P(EmployerTablesTest, S1070WhatTheLayoutRequiresAndThePayrollLacksRefusesTheProcess) {
+    BuilderFixture fixture(GetParam());
+    struct Case {
+        test_support::PayrollRow changes;
+        const char* refusal;  // after "Processo <number>: "
+    };
+    const std::vector<Case> cases{
+        {{{"E_MUN", ""}}, "o campo município da vara (E_MUN) não está preenchido."},
+        {{{"E_MUN", "SAOPAUL"}},
+         "o valor \"SAOPAUL\" de município da vara (E_MUN) não corresponde a nenhum código do "
+         "eSocial."},
+        {{{"E_IDV", " "}}, "o campo identificação da vara (E_IDV) não está preenchido."},
+        {{{"E_SUS", ""}}, "o campo código da suspensão (E_SUS) não está preenchido."},
+        {{{"E_DAT", ""}}, "o campo data da decisão (E_DAT) não está preenchido."},
+        {{{"E_VAL", ""}}, "o campo início da validade (E_VAL) não está preenchido."},
+        {{{"E_NUM", "123.456"}}, "o número do processo (E_NUM) \"123.456\" não tem 20 dígitos."},
+        {{{"E_TIP", "1"}, {"E_NUM", "1234567890123456"}},
+         "o número do processo (E_NUM) \"1234567890123456\" não tem 17 ou 21 dígitos."},
+        // Each process type has its own suspension reasons.
+        {{{"E_TIP", "1"}, {"E_NUM", "12345678901234567"}, {"E_EXI", "01"}},
+         "o valor \"01\" de motivo da suspensão (E_EXI) não corresponde a nenhum código do "
+         "eSocial."},
+        {{{"E_TIP", "4"}, {"E_NUM", "1234567890123456"}, {"E_EXI", "92"}},
+         "o valor \"92\" de motivo da suspensão (E_EXI) não corresponde a nenhum código do "
+         "eSocial."},
+        // The deposit must agree with the reason.
+        {{{"E_EXI", "90"}, {"E_IND", "S"}},
+         "a suspensão 90 exige o depósito do montante integral (E_IND) \"N\", e o processo tem "
+         "\"S\"."},
+        {{{"E_EXI", "06"}, {"E_IND", "N"}},
+         "a suspensão 02 exige o depósito do montante integral (E_IND) \"S\", e o processo tem "
+         "\"N\"."},
+    };
+    int number = 0;
+    for (const Case& row : cases) {
+        const std::string key = std::to_string(10000000000000000000ull + number++);
+        SCOPED_TRACE(row.refusal);
+        auto process = processRow("001", key, "0");
+        for (const auto& [column, value] : row.changes) setColumn(process, column, value);
+        fixture.insert("FOLPROCE", process);
+        fixture.build("S-1070", key, layoutS12);
+        EXPECT_EQ(fixture.component().Eventos().Count(), 0u);
+        EXPECT_EQ(fixture.prompt.messages,
+                  std::vector<std::string>{"Processo " + key + ": " + row.refusal});
     }
 }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -186,18 +185,92 @@ TEST_P(HealthEventsTest, AnAccidentIsNotBuiltUnderTheOlderLayoutsNorWhenTheRowFi
     EXPECT_EQ(fixture.component().Eventos().NaoPeriodicos.S2210.Count(), 1u);
 }
 
-TEST_P(HealthEventsTest, AnAccidentWithoutAttendanceDateHasNoCertificate) {
+// The certificate is part of every communication: an accident without its attendance, or
+// without what the layout requires of the certificate and the place, is refused by name.
+TEST_P(HealthEventsTest, WhatTheCommunicationRequiresAndThePayrollLacksRefusesTheAccident) {
+    struct Case {
+        PayrollRow changes;
+        const char* refusal;  // after "Funcionário 000001, acidente de <day>: "
+    };
+    const std::vector<Case> cases{
+        {{{"A_ATE_DAT", ""}}, "o campo data do atendimento (A_ATE_DAT) não está preenchido."},
+        {{{"A_ATE_HOR", ""}}, "o campo hora do atendimento (A_ATE_HOR) não está preenchido."},
+        {{{"A_ATE_AFA", ""}}, "o campo afastamento (A_ATE_AFA) não está preenchido."},
+        {{{"A_ATE_INT", ""}}, "o campo internação (A_ATE_INT) não está preenchido."},
+        {{{"A_MED_ORG", ""}}, "o campo órgão de classe do médico (A_MED_ORG) não está preenchido."},
+        {{{"A_ATE_CID", " "}}, "o campo CID (A_ATE_CID) não está preenchido."},
+        {{{"A_ATE_CID", "S6"}},
+         "o valor \"S6\" de CID (A_ATE_CID) não corresponde a nenhum código do eSocial."},
+        {{{"A_LOC", "3"}},
+         "o acidente foi em estabelecimento de terceiros (A_LOC 3), e a folha não guarda a "
+         "inscrição do contratante."},
+        {{{"A_LOC", "2"}},
+         "o acidente foi no exterior (A_LOC 2), e a folha não guarda o país nem o código postal "
+         "do local."},
+        {{{"A_LOC", "7"}},
+         "o valor \"7\" de tipo de local do acidente (A_LOC) não corresponde a nenhum código do "
+         "eSocial."},
+        {{{"A_LOC_CEP", ""}}, "o campo CEP do local do acidente (A_LOC_CEP) não está preenchido."},
+    };
     BuilderFixture fixture(GetParam());
     test_support::insertWorker(fixture, "000001");
-    fixture.insert("FOLACIDENTE", accident("2024-03-05", {{"A_ATE_DAT", ""}}));
-    fixture.build("S-2210", "000001", TVersaoeSocial::veS01_02_00, accidentText("05/03/2024"));
-    ASSERT_EQ(fixture.component().Eventos().NaoPeriodicos.S2210.Count(), 1u);
-    const auto& cat = fixture.component().Eventos().NaoPeriodicos.S2210[0].body().group("cat");
-    EXPECT_EQ(cat.findGroup("atestado"), nullptr);
-    EXPECT_FALSE(esocial::holdsValue(cat.value("ultDiaTrab")));
+    int day = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        const std::string shownDay = (day < 10 ? "0" : "") + std::to_string(day);
+        ++day;
+        fixture.insert("FOLACIDENTE", accident("2024-07-" + shownDay, c.changes));
+        fixture.build("S-2210", "000001", TVersaoeSocial::veS01_02_00,
+                      accidentText(shownDay + "/07/2024"));
+        EXPECT_EQ(fixture.component().Eventos().Count(), 0u);
+        EXPECT_EQ(fixture.prompt.messages,
+                  std::vector<std::string>{"Funcionário 000001, acidente de " + shownDay +
+                                           "/07/2024: " + c.refusal});
+    }
 }
 
-TEST_P(HealthEventsTest, ACodeThatIsNotANumberEndsTheRun) {
+TEST_P(HealthEventsTest, TheCommunicationFollowsTheKindOfAccidentAndPlace) {
+    struct Case {
+        const char* name;
+        PayrollRow changes;
+        std::vector<std::pair<const char*, const char*>> expected;
+    };
+    const std::vector<Case> cases{
+        // The CID as the doctor writes it, with its dot.
+        {"CID", {{"A_ATE_CID", "S62.0"}}, {{"codCID", "S620"}, {"codCID", "S620"}}},
+        // A disease has no hour nor hours worked before it.
+        {"doença", {{"A_CLA", "1"}}, {{"tpAcid", "2"}, {"hrAcid", "(ausente)"}}},
+        // A public road is no establishment: no identification of the place, which keeps its
+        // municipality.
+        {"via pública",
+         {{"A_LOC", "4"}, {"A_LOC_CEP", ""}},
+         {{"ideLocalAcid", "(ausente)"}, {"codMunic", "3550308"}}},
+        // A death leaves no leave to take.
+        {"óbito",
+         {{"A_CAT", "3"}, {"A_OBI", "2024-08-02"}, {"A_ATE_AFA", "0"}},
+         {{"indCatObito", "S"}, {"indAfast", "N"}}},
+    };
+    BuilderFixture fixture(GetParam());
+    test_support::insertWorker(fixture, "000001");
+    int day = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string shownDay = "0" + std::to_string(day++);
+        fixture.insert("FOLACIDENTE", accident("2024-08-" + shownDay, c.changes));
+        fixture.build("S-2210", "000001", TVersaoeSocial::veS01_03_00,
+                      accidentText(shownDay + "/08/2024"));
+        ASSERT_TRUE(fixture.prompt.messages.empty()) << fixture.prompt.messages.front();
+        const auto documents = fixture.prepare();
+        ASSERT_EQ(documents.size(), 1u);
+        EXPECT_TRUE(documents[0].valid) << documents[0].message;
+        for (const auto& [tag, value] : c.expected) {
+            EXPECT_EQ(elementText(documents[0].signedDocument, tag), value) << tag;
+        }
+    }
+}
+
+// The run no longer ends on such a value: the dispatcher refuses the record, naming it.
+TEST_P(HealthEventsTest, ACodeThatIsNotANumberRefusesTheAccident) {
     BuilderFixture fixture(GetParam());
     test_support::insertWorker(fixture, "000001");
     const std::vector<PayrollRow> codes{{{"A_GER", "20000A300"}}, {{"A_LOC_CMU", "SAOPAUL"}},
@@ -208,9 +281,14 @@ TEST_P(HealthEventsTest, ACodeThatIsNotANumberEndsTheRun) {
         SCOPED_TRACE(code[0].first + " \"" + code[0].second + "\"");
         const std::string shownDay = (day < 10 ? "0" : "") + std::to_string(day);
         fixture.insert("FOLACIDENTE", accident("2024-05-" + shownDay, code));
-        EXPECT_THROW(fixture.build("S-2210", "000001", TVersaoeSocial::veS01_02_00,
-                                   accidentText(shownDay + "/05/2024")),
-                     std::invalid_argument);
+        fixture.build("S-2210", "000001", TVersaoeSocial::veS01_02_00,
+                      accidentText(shownDay + "/05/2024"));
+        EXPECT_EQ(fixture.component().Eventos().Count(), 0u);
+        ASSERT_EQ(fixture.prompt.messages.size(), 1u);
+        EXPECT_TRUE(fixture.prompt.messages[0].starts_with("Registro 000001"))
+            << fixture.prompt.messages[0];
+        EXPECT_NE(fixture.prompt.messages[0].find("'" + code[0].second + "'"), std::string::npos)
+            << fixture.prompt.messages[0];
         ++day;
     }
 }

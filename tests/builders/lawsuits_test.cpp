@@ -34,7 +34,8 @@ PayrollRow workerRow(const std::string& company, const std::string& code) {
             {"FP_SAT", "3250.50"},
             {"FP_C11", "2"},
             {"FP_MDE", "02"},
-            {"FP_DDE", "2023-05-31"}};
+            {"FP_DDE", "2023-05-31"},
+            {"FP_CAT", "101"}};
 }
 
 PayrollRow lawsuitRow(const std::string& company, const std::string& number,
@@ -144,31 +145,36 @@ TEST_P(LawsuitsTest, S2500OfAPendingLawsuitByItsNumberInCourtInEveryLayoutWithIt
         EXPECT_EQ(at("cpfTrab"), "52998224725");
         EXPECT_EQ(at("nmTrab"), "JOSE DA SILVA");
         EXPECT_EQ(at("dtNascto"), "1980-04-12");
-        EXPECT_EQ(at("dtAdmOrig"), "2015-03-02");
+        // The first layout takes the original admission only for a changed one.
+        EXPECT_EQ(at("dtAdmOrig"), version == layoutS11 ? "(ausente)" : "2015-03-02");
+        EXPECT_EQ(at("indContr"), "S");
         EXPECT_EQ(at("indMotDeslig"), "N");
         EXPECT_EQ(at("matricula"), worker);
-        EXPECT_EQ(at("codCBO"), "724315");
-        EXPECT_EQ(at("vrSalFx"), "3250.50");
-        EXPECT_EQ(at("undSalFixo"), "5");
-        EXPECT_EQ(at("dtAdm"), "2015-03-02");
-        EXPECT_EQ(at("dtDeslig"), "2023-05-31");
-        EXPECT_EQ(at("mtvDeslig"), "02");
+        // The contract is the employer's own registered worker's: no details, no dependants.
+        EXPECT_EQ(at("infoCompl"), "(ausente)");
+        EXPECT_EQ(at("dependente"), "(ausente)");
         EXPECT_EQ(at("compIni"), "2021-01");
         EXPECT_EQ(at("compFim"), "2023-05");
         EXPECT_EQ(at("perRef"), "2023-05");
-        EXPECT_EQ(at("grauExp"), version == layoutS11 ? "1" : "(ausente)");
+        EXPECT_EQ(at("vrBcCpMensal"), "12000.00");
+        EXPECT_EQ(at("vrBcCp13"), "1000.00");
+        EXPECT_EQ(at("grauExp"), "1");
+        // No decision on the salary-bonus indemnity is kept.
+        EXPECT_EQ(at("indenAbono"), "(ausente)");
+        EXPECT_EQ(at("abono"), "(ausente)");
         if (version == layoutS11) {
-            EXPECT_EQ(at("cpfDep"), "11144477735");
-            EXPECT_EQ(at("tpDep"), "03");
             EXPECT_EQ(at("repercProc"), "2");
             EXPECT_EQ(at("vrRemun"), "12000.00");
             EXPECT_EQ(at("vr13API"), "270.87");
+            EXPECT_EQ(at("vrBaseIndenFGTS"), "5000.00");
             EXPECT_EQ(at("pagDiretoResc"), "S");
-            EXPECT_EQ(at("anoBase"), "(ausente)");
+            // Pay and indemnified notice; the notice's share of the 13th salary.
+            EXPECT_EQ(at("vrBcFgts"), "15250.50");
+            EXPECT_EQ(at("vrBcFgts13"), "270.87");
         } else {
-            EXPECT_EQ(at("dependente"), "(ausente)");
             EXPECT_EQ(at("indReperc"), "1");
-            EXPECT_EQ(at("anoBase"), "2023");
+            EXPECT_EQ(at("vrRemun"), "(ausente)");
+            EXPECT_EQ(at("vrBcFGTSProcTrab"), "15521.37");
         }
     }
 }
@@ -187,44 +193,28 @@ TEST_P(LawsuitsTest, NoLawsuitEventsBeforeTheirFirstLayoutAndNoMessage) {
     }
 }
 
-TEST_P(LawsuitsTest, S2500DependantsOnlyInTheFirstLayoutWithCpfAndKinshipUpToFour) {
+// The lawsuit's contract is the worker's own, which the employer registered: the layouts take
+// its details and the worker's dependants only for a contract the employer never registered.
+TEST_P(LawsuitsTest, S2500OfARegisteredContractCarriesNeitherItsDetailsNorItsDependants) {
     BuilderFixture fixture(GetParam());
-    fixture.insert("FOLMDEMI", dismissalMotive);
-    fixture.insert("FOLFUNCI", workerRow("001", worker));
-    fixture.insert("FOLPROCE", lawsuitRow("001", lawsuitNumber, worker));
-    const PayrollRow dependants[] = {
-        dependantRow(worker, "1", "2", "22233344405", "S", "N"),
-        // Masked or not, the same digits.
-        dependantRow(worker, "2", "0", "111.444.777-35", "N", "S"),
-        dependantRow(worker, "3", "1", " 333444555-66 ", "S", "S"),
-        dependantRow(worker, "4", "5", "44455566677", "S", "N"),
-        dependantRow(worker, "5", "3", "", "S", "N"),
-        dependantRow(worker, "6", "4", "55566677788", "N", "N"),
-        with(dependantRow(worker, "7", "4", "", "S", "N"), "D_CPF", "   "),
-        dependantRow(worker, "8", "4", "666.777.888-99", "S", "N"),
-        with(dependantRow(worker, "9", "0", "77788899900", "S", "N"), "D_EMP", "002"),
-    };
-    for (const PayrollRow& dependant : dependants) fixture.insert("FOLDEPEN", dependant);
-
-    fixture.build("S-2500", lawsuitNumber, layoutS11);
-    ASSERT_EQ(countOf(fixture, TTipoEvento::teS2500), 1u)
-        << testing::PrintToString(fixture.prompt.messages);
-    std::vector<std::string> listed;
-    for (const auto& dependant :
-         builtBody(fixture, TTipoEvento::teS2500).items("ideTrab/dependente"))
-        listed.push_back(valueText(dependant.value("cpfDep")) + " " +
-                         valueText(dependant.value("tpDep")));
-    // Ordered by kinship, then sequence; 5 or more, no CPF or neither flag: not listed.
-    EXPECT_EQ(listed, (std::vector<std::string>{"11144477735 01", "33344455566 03",
-                                                "22233344405 09", "66677788899 09"}));
-    const auto documents = fixture.prepare();
-    EXPECT_TRUE(documents.front().valid) << documents.front().message;
+    insertLawsuit(fixture);
+    fixture.insert("FOLDEPEN", dependantRow(worker, "2", "0", "22233344405", "S", "S"));
+    for (const TVersaoeSocial version : test_support::versionsWithSchema(TTipoEvento::teS2500)) {
+        SCOPED_TRACE(versionTrace(version));
+        fixture.build("S-2500", lawsuitNumber, version);
+        ASSERT_EQ(countOf(fixture, TTipoEvento::teS2500), 1u)
+            << testing::PrintToString(fixture.prompt.messages);
+        const auto& ideTrab = *builtBody(fixture, TTipoEvento::teS2500).findGroup("ideTrab");
+        EXPECT_TRUE(ideTrab.items("dependente").empty());
+        EXPECT_EQ(valueText(ideTrab.value("infoContr/indContr")), "S");
+        EXPECT_EQ(ideTrab.findGroup("infoContr/infoCompl"), nullptr);
+        const auto documents = fixture.prepare();
+        EXPECT_TRUE(documents.front().valid) << documents.front().message;
+    }
 }
 
-TEST_P(LawsuitsTest, S2500CodesAndTerminationFromThePayrollColumns) {
+TEST_P(LawsuitsTest, S2500CodesAndBasesFromThePayrollColumns) {
     BuilderFixture fixture(GetParam());
-    fixture.insert("FOLMDEMI", dismissalMotive);
-    fixture.insert("FOLMDEMI", {{"D_COD", "07"}, {"D_ESOCIAL", "11"}});
     struct Case {
         const char* table;
         const char* column;
@@ -233,26 +223,27 @@ TEST_P(LawsuitsTest, S2500CodesAndTerminationFromThePayrollColumns) {
         std::string path;
         const char* expected;
     };
-    const std::string salaryUnit = "ideTrab/infoContr/infoCompl/remuneracao/undSalFixo";
-    const std::string motive = "ideTrab/infoContr/infoCompl/infoVinc/infoDeslig/mtvDeslig";
     const std::string infoVlr = "ideTrab/infoContr/ideEstab/infoVlr/";
+    const std::string exposure = infoVlr + "idePeriodo/baseCalculo/infoAgNocivo/grauExp";
     const Case cases[] = {
-        {"FOLFUNCI", "FP_C11", "0", layoutS12, salaryUnit, "1"},
-        {"FOLFUNCI", "FP_C11", "1", layoutS12, salaryUnit, "2"},
-        {"FOLFUNCI", "FP_C11", "2", layoutS12, salaryUnit, "5"},
-        {"FOLFUNCI", "FP_C11", "", layoutS12, salaryUnit, "1"},
-        {"FOLFUNCI", "FP_MDE", "07", layoutS12, motive, "11"},
-        // Without a motive, or with one the payroll's table lacks: no termination.
-        {"FOLFUNCI", "FP_MDE", "", layoutS12, motive, "(vazio)"},
-        {"FOLFUNCI", "FP_MDE", "99", layoutS12, motive, "(vazio)"},
         {"FOLPROCE", "E_REPER", "0", layoutS11, infoVlr + "repercProc", "1"},
         {"FOLPROCE", "E_REPER", "1", layoutS11, infoVlr + "repercProc", "2"},
         {"FOLPROCE", "E_PAG_FGTS", "N", layoutS11, infoVlr + "pagDiretoResc", "N"},
         {"FOLPROCE", "E_PAG_FGTS", "s", layoutS11, infoVlr + "pagDiretoResc", "N"},
         {"FOLPROCE", "E_PAG_FGTS", "", layoutS11, infoVlr + "pagDiretoResc", "N"},
-        // The period carries the whole month, the bonus year only the year.
+        // Without the fine's base, the fine was not settled: nothing on how it was paid.
+        {"FOLPROCE", "E_VLR_BFGTS", "", layoutS11, infoVlr + "pagDiretoResc", "(vazio)"},
+        {"FOLPROCE", "E_VLR_BFGTS", "", layoutS11, infoVlr + "vrBaseIndenFGTS", "(vazio)"},
+        {"FOLPROCE", "E_VLR_BFGTS", "0.00", layoutS11, infoVlr + "vrBaseIndenFGTS", "0.00"},
+        // The period carries the whole month; no salary-bonus indemnity is kept.
         {"FOLPROCE", "E_VAL2", "2022-11", layoutS12, infoVlr + "idePeriodo/perRef", "2022-11"},
-        {"FOLPROCE", "E_VAL2", "2022-11", layoutS12, infoVlr + "abono/anoBase", "2022"},
+        {"FOLPROCE", "E_VAL2", "2022-11", layoutS12, infoVlr + "abono/anoBase", "(vazio)"},
+        // The exposure to harmful agents goes for the categories that pay for it.
+        {"FOLFUNCI", "FP_CAT", "101", layoutS12, exposure, "1"},
+        {"FOLFUNCI", "FP_CAT", "738", layoutS12, exposure, "1"},
+        {"FOLFUNCI", "FP_CAT", "701", layoutS12, exposure, "(vazio)"},
+        {"FOLPROCE", "E_PAG_BINSS", "", layoutS12, infoVlr + "idePeriodo/baseCalculo/vrBcCpMensal",
+         "0.00"},
     };
     int index = 0;
     for (const Case& row : cases) {
@@ -294,8 +285,13 @@ TEST_P(LawsuitsTest, S2501OfAPendingLawsuitByItsNumberInCourtInEveryLayoutWithIt
               "tpCR=\"593656\" vrCR=\"1650.00\""}) {
             EXPECT_NE(document.find(attribute), std::string::npos) << attribute;
         }
+        // The income-tax bases: with the period in the first layout, with the income tax
+        // withheld in the later ones.
         EXPECT_EQ(document.find("vrRendIRRF=\"11000.00\"") != std::string::npos,
                   version == layoutS11);
+        EXPECT_EQ(document.find("<infoIR vrRendTrib=\"11000.00\" vrRendTrib13=\"900.00\"") !=
+                      std::string::npos,
+                  version != layoutS11);
     }
 }
 
@@ -332,7 +328,20 @@ TEST_P(LawsuitsTest, S2501TaxItemsOnlyWithACodeAndAValueAboveZero) {
         const auto& body = builtBody(fixture, TTipoEvento::teS2501);
         EXPECT_EQ(body.items("ideTrab/calcTrib/infoCRContrib").size(), row.contributions);
         EXPECT_EQ(body.items("ideTrab/infoCRIRRF").size(), row.incomeTaxes);
+        // Without the income tax withheld its bases have no place.
+        EXPECT_EQ(body.items("ideTrab/infoCRIRRF/infoIR").size(), row.incomeTaxes);
     }
+    // Accumulated income (RRA) does not tell the 13th salary apart.
+    fixture.insert("FOLFUNCI", workerRow("001", "309999"));
+    const std::string accumulated = "19999999999999999999";
+    fixture.insert("FOLPROCE",
+                   with(lawsuitRow("001", accumulated, "309999"), "E_PAG_IR_CREC", "188951"));
+    fixture.build("S-2501", accumulated, layoutS12);
+    ASSERT_EQ(countOf(fixture, TTipoEvento::teS2501), 1u);
+    const auto& income = builtBody(fixture, TTipoEvento::teS2501).items("ideTrab/infoCRIRRF");
+    ASSERT_EQ(income.size(), 1u);
+    EXPECT_EQ(valueText(income[0].value("infoIR/vrRendTrib")), "11000.00");
+    EXPECT_EQ(valueText(income[0].value("infoIR/vrRendTrib13")), "(vazio)");
 }
 
 // ---- both ----
@@ -435,18 +444,25 @@ TEST_P(LawsuitsTest, ValuesThatCannotBeSentRefuseTheLawsuitNamingRecordAndField)
          "Funcionário #: o CPF (FP_CIC) \"529.982.247\" não tem 11 dígitos."},
         {"S-2501", layoutS12, "FOLFUNCI", "FP_CIC", "",
          "Funcionário #: o CPF (FP_CIC) \"\" não tem 11 dígitos."},
-        {"S-2500", layoutS12, "FOLFUNCI", "FP_C11", "3",
-         "Funcionário #: o valor \"3\" de unidade do salário (FP_C11) não corresponde a nenhum "
-         "código do eSocial."},
+        // The contract's details and the dependants are not sent, so not read either.
+        {"S-2500", layoutS12, "FOLFUNCI", "FP_C11", "3", nullptr},
         {"S-2500", layoutS11, "FOLPROCE", "E_REPER", "2",
          "Processo trabalhista #: o valor \"2\" de repercussão do processo (E_REPER) não "
          "corresponde a nenhum código do eSocial."},
         {"S-2500", layoutS12, "FOLPROCE", "E_REPER", "2", nullptr},
-        {"S-2500", layoutS11, "FOLDEPEN", "D_CPF", "111.444.777",
-         "Dependente 1 do funcionário #: o CPF (D_CPF) \"111.444.777\" não tem 11 dígitos."},
-        {"S-2500", layoutS11, "FOLDEPEN", "D_PAR", "-1",
-         "Dependente 1 do funcionário #: o valor \"-1\" de parentesco (D_PAR) não corresponde a "
-         "nenhum código do eSocial."},
+        {"S-2500", layoutS11, "FOLDEPEN", "D_CPF", "111.444.777", nullptr},
+        {"S-2500", layoutS11, "FOLDEPEN", "D_PAR", "-1", nullptr},
+        // What the layout requires and the lawsuit lacks is named, never sent as a code.
+        {"S-2500", layoutS12, "FOLPROCE", "E_MUN", " ",
+         "Processo trabalhista #: o campo município da vara (E_MUN) não está preenchido."},
+        {"S-2500", layoutS12, "FOLPROCE", "E_IDV", "X",
+         "Processo trabalhista #: o valor \"X\" de identificação da vara (E_IDV) não corresponde "
+         "a nenhum código do eSocial."},
+        {"S-2500", layoutS12, "FOLPROCE", "E_DAT", "",
+         "Processo trabalhista #: o campo data da sentença (E_DAT) não está preenchido."},
+        {"S-2500", layoutS11, "FOLPROCE", "E_REPER", "",
+         "Processo trabalhista #: o campo repercussão do processo (E_REPER) não está "
+         "preenchido."},
         {"S-2500", layoutS12, "FOLDEPEN", "D_CPF", "111.444.777", nullptr},
         {"S-2501", layoutS12, "FOLPROCE", "E_PAG_IN_CREC", "11385A",
          "Processo trabalhista #: o valor \"11385A\" de código de receita (E_PAG_IN_CREC) não "

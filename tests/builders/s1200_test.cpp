@@ -70,9 +70,13 @@ void insertPayroll(BuilderFixture& fixture, const std::string& table, const std:
     fixture.insert(table, row);
 }
 
+// Who a partner or a self-employed person is, for the remuneration of a person without S-2300.
+const PayrollRow identification{
+    {"FP_COMPLETO", "PESSOA DE NOME COMPLETO"}, {"FP_D13", "1980-04-02"}, {"FP_CBO", "121005"}};
+
 // The block of every kind of row: an employee with every slot rule and exposure grade 2, a
-// worker on accident leave, a partner's pro-labore and a self-employed payment; the employee
-// also has a 13th salary.
+// worker on accident leave (not exposed), a partner's pro-labore and a self-employed payment;
+// the employee also has a 13th salary.
 void insertBlockPeople(BuilderFixture& fixture) {
     insertPerson(
         fixture, "000001", "529.982.247-25", "101",
@@ -92,7 +96,7 @@ void insertBlockPeople(BuilderFixture& fixture) {
                    {"F_TPR", "0"},
                    {"F_BFG", "2000"},
                    {"F_ESPECIAL", "0"}});
-    insertPerson(fixture, "000003", "123.456.789-09", "722");
+    insertPerson(fixture, "000003", "123.456.789-09", "722", identification);
     fixture.insert("FOLPROLA", {{"P_EMP", "001"},
                                 {"P_ANO", "2023"},
                                 {"P_MES", "11"},
@@ -102,7 +106,7 @@ void insertBlockPeople(BuilderFixture& fixture) {
                                 {"P_VA1", "200"},
                                 {"P_CV2", "0302"},
                                 {"P_VA2", "0"}});
-    insertPerson(fixture, "000004", "987.654.321-00", "701");
+    insertPerson(fixture, "000004", "987.654.321-00", "701", identification);
     fixture.insert("FOLAUTONOMO", {{"A_EMP", "001"},
                                    {"A_ANO", "2023"},
                                    {"A_MES", "11"},
@@ -177,10 +181,20 @@ TEST_P(S1200Test, EveryKindOfRowBecomesAValidSignedEventInEveryLayout) {
         EXPECT_EQ(elementText(documents[0], "cpfTrab"), "52998224725");
         EXPECT_EQ(elementText(documents[0], "matricula"), "000001");
         EXPECT_EQ(elementText(documents[0], "grauExp"), "2");
-        EXPECT_EQ(elementText(documents[1], "grauExp"), "(ausente)");
+        // Not exposed: the employee's remuneration says so.
+        EXPECT_EQ(elementText(documents[1], "grauExp"), "1");
         EXPECT_EQ(elementText(documents[2], "codCateg"), "722");
         EXPECT_EQ(elementText(documents[2], "matricula"), "(ausente)");
         EXPECT_EQ(elementText(documents[3], "matricula"), "(ausente)");
+        for (const std::size_t person : {2u, 3u}) {
+            // A partner and a self-employed person are not exposed by their category, and the
+            // service, with no S-2300 of theirs, learns who they are from the remuneration.
+            EXPECT_EQ(elementText(documents[person], "grauExp"), "(ausente)");
+            EXPECT_EQ(elementText(documents[person], "nmTrab"), "PESSOA DE NOME COMPLETO");
+            EXPECT_EQ(elementText(documents[person], "dtNascto"), "1980-04-02");
+            EXPECT_EQ(elementText(documents[person], "codCBO"), "121005");
+        }
+        EXPECT_EQ(elementText(documents[0], "infoComplem"), "(ausente)");
     }
 }
 
@@ -207,29 +221,103 @@ TEST_P(S1200Test, EachKindOfRowSendsItsItems) {
     }
 }
 
-TEST_P(S1200Test, ExposureGradeOneToFourIsSentOtherValuesAreNot) {
+// The categories that must tell the exposure (employees, public servants, casual workers and the
+// cooperative members 731, 734, 738) send the grade, 1 for a worker not exposed; the others must
+// not send it. A grade outside the table refuses the worker alone.
+TEST_P(S1200Test, ExposureGradeIsSentForTheCategoriesThatMustTellIt) {
+    struct Case {
+        std::string category;
+        std::string especial;  // F_ESPECIAL
+        std::string grauExp;
+    };
+    const std::vector<Case> cases{
+        {"101", "0", "1"},         {"101", "", "1"},         {"101", "1", "1"},
+        {"101", "3", "3"},         {"103", "4", "4"},        {"301", "", "1"},
+        {"901", "2", "(ausente)"}, {"721", "", "(ausente)"}, {"101", "5", "recusado"},
+    };
     BuilderFixture fixture(GetParam());
     insertPayrollTables(fixture);
-    const std::vector<std::pair<std::string, std::string>> cases{
-        {"0", "(ausente)"}, {"1", "1"},         {"3", "3"},
-        {"4", "4"},         {"5", "(ausente)"}, {"", "(ausente)"}};
     std::vector<std::pair<std::string, std::string>> rows;
     for (std::size_t index = 0; index < cases.size(); ++index) {
         const std::string code = "00001" + std::to_string(index);
-        insertPerson(fixture, code, "529.982.247-25", "101");
+        insertPerson(fixture, code, "529.982.247-25", cases[index].category);
         insertPayroll(fixture, "FOLMOVIM", code,
                       {{"F_CV1", "0002"},
                        {"F_VA1", "100"},
                        {"F_TPR", "100"},
-                       {"F_ESPECIAL", cases[index].first}});
+                       {"F_ESPECIAL", cases[index].especial}});
         rows.emplace_back(code, "PESSOA");
     }
     buildBlock(fixture, TVersaoeSocial::veS01_02_00, rows);
+    EXPECT_EQ(fixture.prompt.messages,
+              std::vector<std::string>{"Funcionário 000018: o valor \"5\" de grau de exposição a "
+                                       "agentes nocivos (F_ESPECIAL) não corresponde a nenhum "
+                                       "código do eSocial."});
     const auto documents = validDocuments(fixture);
-    ASSERT_EQ(documents.size(), cases.size());
-    for (std::size_t index = 0; index < cases.size(); ++index) {
-        SCOPED_TRACE("F_ESPECIAL " + cases[index].first);
-        EXPECT_EQ(elementText(documents[index], "grauExp"), cases[index].second);
+    ASSERT_EQ(documents.size(), cases.size() - 1);
+    for (std::size_t index = 0; index + 1 < cases.size(); ++index) {
+        SCOPED_TRACE(cases[index].category + " F_ESPECIAL " + cases[index].especial);
+        EXPECT_EQ(elementText(documents[index], "grauExp"), cases[index].grauExp);
+    }
+}
+
+// A partner or a self-employed person without a known S-2300 is made known by the remuneration
+// (name, birth date and, for their categories, the occupation); with the receipt of their S-2300
+// in the payroll log, by that event alone. A value the payroll lacks refuses that person alone.
+TEST_P(S1200Test, PartnersAndSelfEmployedWithoutS2300AreIdentifiedByTheirRemuneration) {
+    struct Case {
+        std::string name;
+        PayrollRow person;   // FOLFUNCI columns of the partner, besides code, CPF and role
+        bool registered;     // the log keeps the receipt of their S-2300
+        std::string nmTrab;  // of the partner's event; "recusado" when it is not built
+        std::string refusal;
+    };
+    const std::vector<Case> cases{
+        {"sem S-2300", identification, false, "PESSOA DE NOME COMPLETO", ""},
+        {"só o nome curto",
+         {{"FP_D13", "1980-04-02"}, {"FP_CBO", "121005"}},
+         false,
+         "PESSOA 000003",
+         ""},
+        {"com S-2300", {}, true, "(ausente)", ""},
+        {"sem data de nascimento",
+         {{"FP_CBO", "121005"}},
+         false,
+         "recusado",
+         "Funcionário 000003: sem a data de nascimento (FP_D13), exigida na remuneração de quem "
+         "não tem o evento S-2300."},
+        {"sem CBO",
+         {{"FP_D13", "1980-04-02"}},
+         false,
+         "recusado",
+         "Funcionário 000003: sem o CBO (FP_CBO), exigido na remuneração de quem não tem o "
+         "evento S-2300."},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        BuilderFixture fixture(GetParam());
+        insertPayrollTables(fixture);
+        insertBlockPeople(fixture);
+        fixture.session().runWrite(
+            [](soci::session& sql) { sql << "DELETE FROM FOLFUNCI WHERE FP_COD = '000003'"; });
+        insertPerson(fixture, "000003", "123.456.789-09", "722", test.person);
+        if (test.registered) {
+            fixture.insert("FOLESOCIAL_PROTOCOL", {{"PR_EMP", "001"},
+                                                   {"PR_REG", "S-2300"},
+                                                   {"PR_COD", "000003"},
+                                                   {"PR_RECIBO", "1.1.0000000000777777777"}});
+        }
+        buildBlock(fixture, TVersaoeSocial::veS01_03_00, {blockRows[2], blockRows[3]});
+        EXPECT_EQ(fixture.prompt.messages, test.refusal.empty()
+                                               ? std::vector<std::string>{}
+                                               : std::vector<std::string>{test.refusal});
+        const auto documents = validDocuments(fixture);
+        // The self-employed person of the block is built whatever happens to the partner.
+        ASSERT_EQ(documents.size(), test.refusal.empty() ? 2u : 1u);
+        EXPECT_EQ(elementText(documents.back(), "nmTrab"), "PESSOA DE NOME COMPLETO");
+        if (!test.refusal.empty()) continue;
+        EXPECT_EQ(elementText(documents[0], "nmTrab"), test.nmTrab);
+        EXPECT_EQ(elementText(documents[0], "codCBO"), test.registered ? "(ausente)" : "121005");
     }
 }
 
@@ -283,24 +371,32 @@ TEST_P(S1200Test, TheFirstInstallmentGoesWithTheMonthOfWorkersPaidOnItsDate) {
     }
 }
 
-TEST_P(S1200Test, RectifiedCompetencesCarryTheWorkersReceipt) {
+// A worker's S-1200 rectifies only the event whose receipt is known: kept by the payroll log for
+// the worker and the period, or listed by the installation for the competence. Without one the
+// event is an original, whatever the competence.
+TEST_P(S1200Test, ARemunerationRectifiesOnlyWithTheReceiptOfTheWorkersEarlierEvent) {
     struct Case {
+        std::string name;
         std::string competence;
         std::string worker;
+        std::string loggedPeriod;  // PD_COD of the worker's receipt in the log; "" for none
         std::string indRetif;
         std::string nrRecibo;
     };
-    const std::string receipt = "1.1.0000000000123456789";
+    const std::string listed = "1.1.0000000000123456789";
+    const std::string logged = "1.1.0000000000555555555";
     const builders::RectificationLists lists{
-        {"02/2022", {receipt + " 000001", "1.1.0000000000999999999 000009"}}, {"03/2022", {}}};
+        {"02/2022", {listed + " 000001", "1.1.0000000000999999999 000009"}}, {"03/2022", {}}};
     const std::vector<Case> cases{
-        {"02/2022", "000001", "2", receipt},
-        {"02/2022", "000002", "2", "(ausente)"},
-        {"03/2022", "000001", "2", "(ausente)"},
-        {"04/2022", "000001", "1", "(ausente)"},
+        {"recibo listado", "02/2022", "000001", "", "2", listed},
+        {"competência listada, funcionário sem recibo", "02/2022", "000002", "", "1", "(ausente)"},
+        {"competência sem recibos", "03/2022", "000001", "", "1", "(ausente)"},
+        {"recibo do período no log", "04/2022", "000001", "202204", "2", logged},
+        {"o log vale sobre a lista", "02/2022", "000001", "202202", "2", logged},
+        {"recibo de outro período no log", "04/2022", "000001", "202203", "1", "(ausente)"},
     };
     for (const Case& test : cases) {
-        SCOPED_TRACE(test.competence + " " + test.worker);
+        SCOPED_TRACE(test.name);
         BuilderFixture fixture(GetParam());
         insertPayrollTables(fixture);
         const std::string month = test.competence.substr(0, 2);
@@ -313,6 +409,14 @@ TEST_P(S1200Test, RectifiedCompetencesCarryTheWorkersReceipt) {
                                         {"F_CV1", "0002"},
                                         {"F_VA1", "10"},
                                         {"F_TPR", "10"}});
+        }
+        if (!test.loggedPeriod.empty()) {
+            fixture.insert("FOLESOCIAL_PROTOCOL_DET", {{"PD_EMP", "001"},
+                                                       {"PD_REG", "S-1200"},
+                                                       {"PD_COD", test.loggedPeriod},
+                                                       {"PD_FUN", test.worker},
+                                                       {"PD_PROTOCOL", "1.2.202204.0000001"},
+                                                       {"PD_RECIBO", logged}});
         }
         fixture.context.period.competence = test.competence;
         fixture.context.block.rows = {{test.worker, "PESSOA"}};
@@ -487,12 +591,11 @@ TEST_P(S1200Test, AWorkerCodeSharedByTwoCompaniesSendsTheCpfOfThePayrollRowsComp
         fixture.insert("FOLPARAM", {{"P_EMP", "002"}, {"P_AVU11", "0110"}, {"P_AVU12", "0120"}});
         for (const auto& [company, cpf] : people) {
             for (const char* code : {"000001", "000003", "000004"}) {
-                fixture.insert("FOLFUNCI", {{"FP_EMP", company},
-                                            {"FP_COD", code},
-                                            {"FP_NOM", "PESSOA " + company},
-                                            {"FP_CIC", cpf},
-                                            {"FP_CAT", "101"},
-                                            {"FP_FUN", "010"}});
+                PayrollRow person{
+                    {"FP_EMP", company}, {"FP_COD", code},  {"FP_NOM", "PESSOA " + company},
+                    {"FP_CIC", cpf},     {"FP_CAT", "101"}, {"FP_FUN", "010"}};
+                person.insert(person.end(), identification.begin(), identification.end());
+                fixture.insert("FOLFUNCI", person);
             }
         }
         const std::string company = c.payrollCompany;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/builder_fixture.h"
@@ -89,7 +91,9 @@ TEST_P(S1210Test, BlockOfWorkersGivesOneValidSignedPaymentEachInEveryLayout) {
     insertPaidWorker(
         fixture, 0,
         {{"F_CV1", "001"}, {"F_VA1", "2000.00"}, {"F_CV2", "520"}, {"F_VA2", "150.00"}});
-    insertPaidWorker(fixture, 1, {{"F_CV1", "001"}, {"F_VA1", "1000.00"}, {"F_CDE", "01"}});
+    // Dismissed on 20 April, paid the rest with the May payroll.
+    insertPaidWorker(fixture, 1, {{"F_CV1", "001"}, {"F_VA1", "1000.00"}, {"F_CDE", "01"}},
+                     {{"FP_DDE", "2023-04-20"}});
     insertPaidWorker(
         fixture, 2,
         {{"F_CV1", "001"}, {"F_VA1", "3000.00"}, {"F_CV2", "515"}, {"F_VA2", "600.00"}});
@@ -134,14 +138,17 @@ TEST_P(S1210Test, BlockOfWorkersGivesOneValidSignedPaymentEachInEveryLayout) {
         const auto documents = validDocuments(fixture, version);
         ASSERT_EQ(documents.size(), 3U);
         EXPECT_EQ(elementText(documents[0], "cpfBenef"), test_support::representativeWorker(0).cpf);
-        EXPECT_EQ(elementText(documents[0], "perApur"), "2023-05");
+        // Paid in June: the June payments pay the May payroll.
+        EXPECT_EQ(elementText(documents[0], "perApur"), "2023-06");
         EXPECT_EQ(elementText(documents[0], "dtPgto"), "2023-06-05");
         EXPECT_EQ(elementText(documents[0], "perRef"), "2023-05");
         EXPECT_EQ(elementText(documents[0], "vrLiq"), "1850.00");
         EXPECT_EQ(elementText(documents[1], "tpPgto"), "2");
         EXPECT_EQ(elementText(documents[1], "ideDmDev"), "001");
+        // A termination's payment refers to the month of the termination.
+        EXPECT_EQ(elementText(documents[1], "perRef"), "2023-04");
         EXPECT_EQ(elementText(documents[2], "tpPgto"), "1");
-        EXPECT_EQ(elementText(documents[2], "ideDmDev"), "1");
+        EXPECT_EQ(elementText(documents[2], "ideDmDev"), "001");
 
         const bool complement = version >= TVersaoeSocial::veS01_02_00;
         EXPECT_EQ(elementText(documents[0], "cnpjOper"),
@@ -150,10 +157,11 @@ TEST_P(S1210Test, BlockOfWorkersGivesOneValidSignedPaymentEachInEveryLayout) {
         EXPECT_EQ(elementText(documents[0], "vlrSaudeTit"), complement ? "150.00" : "(ausente)");
         EXPECT_EQ(test_support::elementTexts(documents[0], "planSaude").size(),
                   complement ? 1U : 0U);
-        // Two beneficiaries: a dependant and a deduction each.
+        // Two beneficiaries: a dependant and a deduction each, under the payroll's one
+        // income-tax code (the layout keys infoIRCR by it).
         EXPECT_EQ(test_support::elementTexts(documents[2], "infoDep").size(), complement ? 2U : 0U);
         EXPECT_EQ(test_support::elementTexts(documents[2], "infoIRCR").size(),
-                  complement ? 2U : 0U);
+                  complement ? 1U : 0U);
         EXPECT_EQ(test_support::elementTexts(documents[2], "penAlim").size(), complement ? 2U : 0U);
         const std::string first = test_support::representativeWorker(11).cpf;
         const std::string second = test_support::representativeWorker(12).cpf;
@@ -251,52 +259,297 @@ TEST_P(S1210Test, NetValueAddsEarningsAndSubtractsDeductionsOfTheSlots) {
     EXPECT_NE(events[cases.size() - 1].TextoAlertas.find("150.00"), std::string::npos);
 }
 
-struct ThirteenthCase {
+struct PaymentMonthCase {
     const char* name;
     const char* kind;
     const char* paidOn;        // FP_DT4
     const char* thirteenthOn;  // "Data de Pagamento 13º:"
-    std::vector<std::string> perRef;
-    std::vector<std::string> vrLiq;
+    // Of each event, in order: its perApur and its payments as "dtPgto perRef vrLiq".
+    std::vector<std::pair<std::string, std::vector<std::string>>> events;
 };
 
-TEST_P(S1210Test, ThirteenthSalaryIsPaidOnceInTheYearOfItsPaymentDate) {
-    const std::vector<ThirteenthCase> cases{
-        {"pago no ano da data do 13º",
+// The layout keeps each payment's date inside its event's perApur: the payroll paid on the 5th of
+// the next month is paid in that month's event, and the 13th salary paid in another month in an
+// event of that month. Every event carries the code of its worker.
+TEST_P(S1210Test, PaymentsGoInTheEventOfTheMonthTheyWerePaidIn) {
+    const std::vector<PaymentMonthCase> cases{
+        {"13º pago em outro mês",
          "Mensal",
          "2023-05-10",
          "10/05/2023",
-         {"2023-05", "2023"},
-         {"1000.00", "900.00"}},
-        {"pago em outro ano", "Mensal", "2022-12-15", "10/05/2023", {"2023-05"}, {"1000.00"}},
-        {"sem data do 13º", "Mensal", "2023-05-10", "", {"2023-05"}, {"1000.00"}},
+         {{"2023-06", {"2023-06-05 2023-05 1000.00"}}, {"2023-05", {"2023-05-10 2023 900.00"}}}},
+        {"13º pago no mês do pagamento da folha",
+         "Mensal",
+         "2023-05-10",
+         "20/06/2023",
+         {{"2023-06", {"2023-06-05 2023-05 1000.00", "2023-06-20 2023 900.00"}}}},
+        {"13º pago em outro ano",
+         "Mensal",
+         "2022-12-15",
+         "10/05/2023",
+         {{"2023-06", {"2023-06-05 2023-05 1000.00"}}}},
+        {"sem data do 13º",
+         "Mensal",
+         "2023-05-10",
+         "",
+         {{"2023-06", {"2023-06-05 2023-05 1000.00"}}}},
         {"folha do 13º: o pagamento é o da própria folha",
          "Anual (13º)",
          "2023-05-10",
          "10/05/2023",
-         {"2023"},
-         {"1000.00"}},
+         {{"2023-06", {"2023-06-05 2023 1000.00"}}}},
     };
     for (const auto& example : cases) {
         SCOPED_TRACE(example.name);
         BuilderFixture fixture(GetParam());
         insertCompany(fixture);
         const bool annual = std::string(example.kind).starts_with("A");
-        insertPaidWorker(fixture, 0, {{"F_CV1", "001"}, {"F_VA1", "1000.00"}},
-                         {{"FP_DT4", example.paidOn}, {"FP_DT7", "900.00"}},
-                         annual ? "FOLDECIM" : "FOLMOVIM", annual ? "13" : "05");
-        setBlock(fixture, 1);
+        for (const int worker : {0, 1}) {
+            insertPaidWorker(fixture, worker, {{"F_CV1", "001"}, {"F_VA1", "1000.00"}},
+                             {{"FP_DT4", example.paidOn}, {"FP_DT7", "900.00"}},
+                             annual ? "FOLDECIM" : "FOLMOVIM", annual ? "13" : "05");
+        }
+        setBlock(fixture, 2);
         setPeriod(fixture, example.kind);
         fixture.context.period.thirteenthPaymentDate = example.thirteenthOn;
 
         for (const auto version : {TVersaoeSocial::veS01_02_00, TVersaoeSocial::veS01_03_00}) {
             const auto documents = validDocuments(fixture, version);
-            ASSERT_EQ(documents.size(), 1U);
-            // The layouts take the payments of a month, also of the 13th salary's payroll.
-            EXPECT_EQ(elementText(documents[0], "perApur"), "2023-05");
-            EXPECT_EQ(test_support::elementTexts(documents[0], "perRef"), example.perRef);
-            EXPECT_EQ(test_support::elementTexts(documents[0], "vrLiq"), example.vrLiq);
+            ASSERT_EQ(documents.size(), 2 * example.events.size());
+            auto& events = fixture.component().Eventos().Periodicos.S1210;
+            for (std::size_t index = 0; index < documents.size(); ++index) {
+                const int worker = static_cast<int>(index / example.events.size());
+                const auto& [perApur, payments] = example.events[index % example.events.size()];
+                SCOPED_TRACE(perApur);
+                EXPECT_EQ(events[index].Origem, workerCode(worker));
+                EXPECT_EQ(elementText(documents[index], "cpfBenef"),
+                          test_support::representativeWorker(worker).cpf);
+                EXPECT_EQ(elementText(documents[index], "perApur"), perApur);
+                std::vector<std::string> shown;
+                for (const std::string& payment :
+                     test_support::elementTexts(documents[index], "infoPgto")) {
+                    shown.push_back(elementText(payment, "dtPgto") + " " +
+                                    elementText(payment, "perRef") + " " +
+                                    elementText(payment, "vrLiq"));
+                }
+                EXPECT_EQ(shown, payments);
+            }
         }
+    }
+}
+
+// Every payment of a payroll (tpPgto 1) refers to a demonstration the worker's S-1200 of that
+// period declared: the month's payroll and the 13th salary's.
+TEST_P(S1210Test, EveryPaymentNamesADemonstrationTheRemunerationDeclared) {
+    BuilderFixture fixture(GetParam());
+    insertCompany(fixture);
+    insertPaidWorker(fixture, 0, {{"F_CV1", "001"}, {"F_VA1", "1000.00"}, {"F_TPR", "1000.00"}},
+                     {{"FP_DT4", "2023-05-10"}, {"FP_DT7", "900.00"}});
+    fixture.insert("FOLDECIM", {{"F_EMP", "001"},
+                                {"F_ANO", "2023"},
+                                {"F_MES", "13"},
+                                {"F_COD", workerCode(0)},
+                                {"F_CV1", "013"},
+                                {"F_VA1", "1000.00"},
+                                {"F_TPR", "1000.00"}});
+    setBlock(fixture, 1);
+    fixture.context.period.thirteenthPaymentDate = "10/05/2023";
+
+    std::set<std::pair<std::string, std::string>> declared;  // perApur, ideDmDev
+    for (const char* kind : {"Mensal", "Anual (13º)"}) {
+        setPeriod(fixture, kind);
+        fixture.build("S-1200", "", TVersaoeSocial::veS01_03_00);
+        ASSERT_TRUE(fixture.prompt.messages.empty()) << fixture.prompt.messages.front();
+        for (const auto& built : fixture.prepare()) {
+            ASSERT_TRUE(built.valid) << built.message;
+            for (const std::string& demonstration :
+                 test_support::elementTexts(built.signedDocument, "dmDev")) {
+                declared.emplace(elementText(built.signedDocument, "perApur"),
+                                 elementText(demonstration, "ideDmDev"));
+            }
+        }
+    }
+    setPeriod(fixture, "Mensal");
+    std::size_t payments = 0;
+    for (const std::string& document : validDocuments(fixture, TVersaoeSocial::veS01_03_00)) {
+        for (const std::string& payment : test_support::elementTexts(document, "infoPgto")) {
+            ASSERT_EQ(elementText(payment, "tpPgto"), "1");
+            const std::pair reference{elementText(payment, "perRef"),
+                                      elementText(payment, "ideDmDev")};
+            EXPECT_TRUE(declared.contains(reference)) << reference.first << " " << reference.second;
+            ++payments;
+        }
+    }
+    EXPECT_EQ(payments, 2U);  // the month's payroll and the 13th salary
+}
+
+// An alimony beneficiary is a dependant the payment makes known, not an income-tax dependant of
+// the worker: no depIRRF, and so no tpDep nor descrDep. The service knows it by its CPF alone, so
+// a beneficiary without one, or with the worker's own, leaves the worker out of the block alone.
+TEST_P(S1210Test, AlimonyBeneficiariesGoAsTheLayoutKnowsThem) {
+    struct Beneficiary {
+        std::string cpf;
+        std::string birth;
+        std::string name;
+        std::string paid;
+    };
+    struct Case {
+        std::string name;
+        std::vector<Beneficiary> beneficiaries;
+        std::vector<std::string> dependants;  // "cpfDep dtNascto nome" of each infoDep
+        std::vector<std::string> deductions;  // "cpfDep vlrDedPenAlim" of each penAlim
+        std::string refusal;
+    };
+    const std::string first = test_support::representativeWorker(11).cpf;
+    const std::string second = test_support::representativeWorker(12).cpf;
+    const std::string own = test_support::representativeWorker(1).cpf;
+    const std::vector<Case> cases{
+        {"dois beneficiários",
+         {{first, "2015-03-01", "BENEFICIARIO 1", "300.00"}, {second, "", "", "200.00"}},
+         {first + " 2015-03-01 BENEFICIARIO 1", second + " (ausente) (ausente)"},
+         {first + " 300.00", second + " 200.00"},
+         ""},
+        {"o mesmo CPF em duas sequências",
+         {{first, "2015-03-01", "BENEFICIARIO", "300.00"},
+          {first, "2015-03-01", "BENEFICIARIO", "100.00"}},
+         {first + " 2015-03-01 BENEFICIARIO"},
+         {first + " 400.00"},
+         ""},
+        {"sem pagamento no mês", {{first, "2015-03-01", "BENEFICIARIO", "0"}}, {}, {}, ""},
+        {"sem CPF",
+         {{"", "2015-03-01", "BENEFICIARIO", "300.00"}},
+         {},
+         {},
+         "Funcionário 000101: o beneficiário de pensão 1 não tem o CPF (P_CPF) que o eSocial "
+         "exige."},
+        {"CPF incompleto",
+         {{"123.456.789", "2015-03-01", "BENEFICIARIO", "300.00"}},
+         {},
+         {},
+         "Funcionário 000101: o CPF do beneficiário de pensão (P_CPF) \"123.456.789\" não tem "
+         "11 dígitos."},
+        {"o CPF do próprio funcionário",
+         {{own, "2015-03-01", "BENEFICIARIO", "300.00"}},
+         {},
+         {},
+         "Funcionário 000101: o CPF do beneficiário de pensão (P_CPF) é o do próprio "
+         "funcionário."},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        BuilderFixture fixture(GetParam());
+        insertCompany(fixture);
+        for (const int worker : {0, 1, 2}) {
+            insertPaidWorker(fixture, worker, {{"F_CV1", "001"}, {"F_VA1", "1000.00"}});
+        }
+        for (std::size_t index = 0; index < test.beneficiaries.size(); ++index) {
+            const Beneficiary& beneficiary = test.beneficiaries[index];
+            const std::string sequence = std::to_string(index + 1);
+            fixture.insert("FOLPENSAO", {{"P_EMP", "001"},
+                                         {"P_COD", workerCode(1)},
+                                         {"P_SEQ", sequence},
+                                         {"P_CPF", beneficiary.cpf},
+                                         {"P_NAS", beneficiary.birth},
+                                         {"P_NOM", beneficiary.name}});
+            fixture.insert("FOLMOVPENSAO", {{"MP_EMP", "001"},
+                                            {"MP_ANO", "2023"},
+                                            {"MP_MES", "05"},
+                                            {"MP_COD", workerCode(1)},
+                                            {"MP_SEQ", sequence},
+                                            {"MP_VLR", beneficiary.paid}});
+        }
+        setBlock(fixture, 3);
+        setPeriod(fixture, "Mensal");
+        fixture.build("S-1210", "", TVersaoeSocial::veS01_03_00);
+        std::vector<std::string> documents;
+        for (const auto& built : fixture.prepare()) {
+            EXPECT_TRUE(built.valid) << built.message;
+            documents.push_back(built.signedDocument);
+        }
+        if (!test.refusal.empty()) {
+            ASSERT_EQ(fixture.prompt.messages.size(), 1U);
+            EXPECT_EQ(fixture.prompt.messages[0], test.refusal);
+            ASSERT_EQ(documents.size(), 2U);
+            EXPECT_EQ(elementText(documents[1], "cpfBenef"),
+                      test_support::representativeWorker(2).cpf);
+            continue;
+        }
+        EXPECT_TRUE(fixture.prompt.messages.empty());
+        ASSERT_EQ(documents.size(), 3U);
+        const std::string& document = documents[1];
+        std::vector<std::string> dependants;
+        for (const std::string& dependant : test_support::elementTexts(document, "infoDep")) {
+            EXPECT_EQ(elementText(dependant, "depIRRF"), "(ausente)");
+            EXPECT_EQ(elementText(dependant, "tpDep"), "(ausente)");
+            EXPECT_EQ(elementText(dependant, "descrDep"), "(ausente)");
+            dependants.push_back(elementText(dependant, "cpfDep") + " " +
+                                 elementText(dependant, "dtNascto") + " " +
+                                 elementText(dependant, "nome"));
+        }
+        EXPECT_EQ(dependants, test.dependants);
+        std::vector<std::string> deductions;
+        for (const std::string& deduction : test_support::elementTexts(document, "penAlim")) {
+            deductions.push_back(elementText(deduction, "cpfDep") + " " +
+                                 elementText(deduction, "vlrDedPenAlim"));
+        }
+        EXPECT_EQ(deductions, test.deductions);
+        EXPECT_EQ(test_support::elementTexts(document, "infoIRCR").size(),
+                  test.deductions.empty() ? 0U : 1U);
+    }
+}
+
+// The payroll's rubrics are earnings or deductions by one rule: the S-1010 that declares a rubric
+// and the net value of the S-1210 that pays it agree, whatever zeros lead the code; a code that is
+// not a number refuses both.
+TEST_P(S1210Test, RubricsAreDeductionsByTheRuleOfTheirS1010) {
+    struct Case {
+        std::string code;
+        std::string tpRubr;  // "recusado" when the code cannot be told apart
+        std::string vrLiq;   // of 1000.00 earned and 100.00 under the code
+    };
+    const std::vector<Case> cases{
+        {"0380", "1", "1100.00"}, {"500", "1", "1100.00"}, {"0501", "2", "900.00"},
+        {"0510", "2", "900.00"},  {"1000", "2", "900.00"}, {"A10", "recusado", "recusado"},
+    };
+    BuilderFixture fixture(GetParam());
+    insertCompany(fixture);
+    for (std::size_t index = 0; index < cases.size(); ++index) {
+        fixture.insert("FOLEVENT", {{"E_COD", cases[index].code}, {"E_DES", "RUBRICA"}});
+        insertPaidWorker(fixture, static_cast<int>(index),
+                         {{"F_CV1", "001"},
+                          {"F_VA1", "1000.00"},
+                          {"F_CV2", cases[index].code},
+                          {"F_VA2", "100.00"}});
+    }
+    setBlock(fixture, static_cast<int>(cases.size()));
+    setPeriod(fixture, "Mensal");
+    fixture.build("S-1210", "", TVersaoeSocial::veS01_03_00);
+    EXPECT_EQ(fixture.prompt.messages,
+              std::vector<std::string>{"Funcionário 000105: o código de rubrica \"A10\" de F_CV2 "
+                                       "não é numérico; não se sabe se é provento ou desconto."});
+    std::vector<std::string> payments;
+    for (const auto& built : fixture.prepare()) {
+        EXPECT_TRUE(built.valid) << built.message;
+        payments.push_back(elementText(built.signedDocument, "vrLiq"));
+    }
+    ASSERT_EQ(payments.size(), cases.size() - 1);
+
+    for (std::size_t index = 0; index < cases.size(); ++index) {
+        const Case& test = cases[index];
+        SCOPED_TRACE(test.code);
+        fixture.build("S-1010", test.code, TVersaoeSocial::veS01_03_00);
+        if (test.tpRubr == "recusado") {
+            EXPECT_EQ(fixture.prompt.messages,
+                      std::vector<std::string>{"Evento A10: o código de rubrica \"A10\" de E_COD "
+                                               "não é numérico; não se sabe se é provento ou "
+                                               "desconto."});
+            continue;
+        }
+        const auto documents = fixture.prepare();
+        ASSERT_EQ(documents.size(), 1U);
+        EXPECT_TRUE(documents[0].valid) << documents[0].message;
+        EXPECT_EQ(elementText(documents[0].signedDocument, "tpRubr"), test.tpRubr);
+        EXPECT_EQ(payments[index], test.vrLiq);
     }
 }
 

@@ -105,12 +105,12 @@ TEST_P(S2206Test, SalaryAndContract) {
          "2450.00"},
         {"monthly pay elsewhere", {}, "001 - EMPRESA TESTE", "vrSalFx", "2450.00"},
         {"apprentice's contract",
-         {{"FP_CAT", "103"}, {"FP_D_MENOR1", "2026-02-28"}},
+         {{"FP_CAT", "103"}, {"FP_D_MENOR1", "2026-02-28"}, {"FP_APR_ENT", "33564543000190"}},
          "",
          "dtTerm",
          "2026-02-28"},
         {"apprentice's contract kind",
-         {{"FP_CAT", "103"}, {"FP_D_MENOR1", "2026-02-28"}},
+         {{"FP_CAT", "103"}, {"FP_D_MENOR1", "2026-02-28"}, {"FP_APR_ENT", "33564543000190"}},
          "",
          "tpContr",
          "2"},
@@ -126,29 +126,43 @@ TEST_P(S2206Test, SalaryAndContract) {
     }
 }
 
-// The layouts require the union's CNPJ in infoCeletista: without a union of the category the
-// change goes without the group.
-TEST_P(S2206Test, WithoutTheUnionOfTheCategoryNoCeletistaGroup) {
+// The contract keeps the job's working-time regime, as the admission sent it.
+TEST_P(S2206Test, WorkingTimeRegimeOfTheJob) {
+    test_support::BuilderFixture fixture(GetParam());
+    insertWorkerSurroundings(fixture, {.job = {{"F_REGIME", "2"}}});
+    insertWorker(fixture);
+    const std::string document = validDocument(fixture, "S-2206", currentVersion, changeText);
+    EXPECT_EQ(elementText(document, "tpRegJor"), "3");
+}
+
+// infoCeletista, with the union's CNPJ, is required of every employee: without the union of the
+// category the change is refused, never sent without the group.
+TEST_P(S2206Test, WithoutTheUnionOfTheCategoryTheChangeIsRefused) {
     test_support::BuilderFixture fixture(GetParam());
     insertWorkerSurroundings(fixture, {.categoryUnion = {{"S_PRE", "N"}}});
     insertWorker(fixture);
-    const std::string document = validDocument(fixture, "S-2206", currentVersion, changeText);
-    EXPECT_EQ(elementText(document, "infoCeletista"), "(ausente)");
-    EXPECT_EQ(elementText(document, "codCateg"), "101");
+    fixture.build("S-2206", test_support::workerCode, currentVersion, changeText);
+    EXPECT_EQ(fixture.prompt.messages,
+              std::vector<std::string>{"Funcionário 000123: nenhum sindicato da categoria (S_PRE "
+                                       "\"S\") cadastrado para a empresa 001."});
+    EXPECT_TRUE(fixture.prepare().empty());
 }
 
-// Apprentices are identified in the contract change from S-1.2 on only.
+// Apprentices are identified in the contract change from S-1.2 on only, with the qualifying
+// entity the payroll keeps for them.
 TEST_P(S2206Test, ApprenticeGroupFromS0102On) {
     test_support::BuilderFixture fixture(GetParam());
     insertWorkerSurroundings(fixture);
-    insertWorker(fixture, {{"FP_CAT", "103"}, {"FP_D_MENOR1", "2026-02-28"}});
-    const std::string employer = fixture.context.employerNumber;
+    insertWorker(
+        fixture,
+        {{"FP_CAT", "103"}, {"FP_D_MENOR1", "2026-02-28"}, {"FP_APR_ENT", "33.564.543/0001-90"}});
     for (const auto version : test_support::versionsWithSchema(esocial::TTipoEvento::teS2206)) {
         SCOPED_TRACE(std::string(esocial::versionName(version)));
         const std::string document = validDocument(fixture, "S-2206", version, changeText);
         const bool withApprentice = esocial::ordinal(version) > 4;
         EXPECT_EQ(elementText(document, "indAprend"), withApprentice ? "1" : "(ausente)");
-        EXPECT_EQ(elementText(document, "cnpjEntQual"), withApprentice ? employer : "(ausente)");
+        EXPECT_EQ(elementText(document, "cnpjEntQual"),
+                  withApprentice ? "33564543000190" : "(ausente)");
     }
 }
 
@@ -200,6 +214,13 @@ TEST_P(S2206Test, ValuesThatCannotBeSentRefuseTheWorker) {
          {{"FP_C11", "3"}},
          "Funcionário 000123: o valor \"3\" de unidade do salário (FP_C11) não corresponde a "
          "nenhum código do eSocial."},
+        {"apprentice without qualifying entity",
+         {{"FP_CAT", "103"}, {"FP_D_MENOR1", "2026-02-28"}},
+         "Funcionário 000123: o campo CNPJ da entidade qualificadora do aprendiz (FP_APR_ENT) "
+         "não está preenchido."},
+        {"masked CBO short of a digit",
+         {{"FP_CBO", "7842-0"}},
+         "Funcionário 000123: o CBO (FP_CBO) \"7842-0\" não tem 6 dígitos."},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.name);

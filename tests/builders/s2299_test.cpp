@@ -18,11 +18,17 @@ class S2299Test : public testing::TestWithParam<test_support::Backend> {
     void SetUp() override { REQUIRE_BACKEND(GetParam()); }
 };
 
-// What every termination of company "001" joins: its parameters (the rubrics of the two items
-// kept without a code), the motive "02" and the roles "001" (no exposure) and "002" (grade 2).
-// Rubric "0001" has a surcharge of 50, "0003" of 100; "0041" is not sent in S-2299.
+// What every termination of company "001" joins: its parameters (the rubrics of the items kept
+// without a code: "0160", the deductions "0540" to "0560" and "0390"), the motive "02" and the
+// roles "001" (no exposure) and "002" (grade 2). Rubric "0001" has a surcharge of 50, "0003" of
+// 100; "0041" is not sent in S-2299.
 void insertTerminationTables(BuilderFixture& fixture) {
-    fixture.insert("FOLPARAM", {{"P_EMP", "001"}, {"P_RES_EVE", "0160"}, {"P_EVE39", "0390"}});
+    fixture.insert("FOLPARAM", {{"P_EMP", "001"},
+                                {"P_RES_EVE", "0160"},
+                                {"P_RES_DV04", "0540"},
+                                {"P_RES_DV05", "0550"},
+                                {"P_RES_DV06", "0560"},
+                                {"P_EVE39", "0390"}});
     fixture.insert("FOLMDEMI", {{"D_COD", "02"}, {"D_ESOCIAL", "02"}});
     fixture.insert("FOLFUNCA", {{"F_CO", "001"}, {"F_ESPECIAL", "0"}});
     fixture.insert("FOLFUNCA", {{"F_CO", "002"}, {"F_ESPECIAL", "2"}});
@@ -56,6 +62,8 @@ TEST_P(S2299Test, TheItemsGridTakesEachItemFromItsColumnWithTheRubricsFactor) {
                        {"RE_ARR2", "7.00"},
                        {"RE_DC01", "0501"},
                        {"RE_DV01", "90.00"},
+                       {"RE_DV04", "11.00"},
+                       {"RE_DV06", "250.00"},
                        {"RE_DV07", "3.00"},
                        {"RE_VC20", "0920"},
                        {"RE_VV20", "2.00"}});
@@ -71,7 +79,10 @@ TEST_P(S2299Test, TheItemsGridTakesEachItemFromItsColumnWithTheRubricsFactor) {
     EXPECT_EQ(rows[11], (Row{"0098", "1.50", "6.00", "0.0000"}));
     EXPECT_EQ(rows[16], (Row{"0160", "", "7.00", "0.0000"}));
     EXPECT_EQ(rows[23], (Row{"0501", "", "90.00", "0.0000"}));
-    EXPECT_EQ(rows[26], (Row{"", "", "", ""}));
+    // The deductions kept without a code take their rubric from the parameters.
+    EXPECT_EQ(rows[26], (Row{"0540", "", "11.00", "0.0000"}));
+    EXPECT_EQ(rows[27], (Row{"0550", "", "", "0.0000"}));
+    EXPECT_EQ(rows[28], (Row{"0560", "", "250.00", "0.0000"}));
     EXPECT_EQ(rows[29], (Row{"0390", "", "3.00", "0.0000"}));
     EXPECT_EQ(rows[49], (Row{"0920", "", "2.00", "0.0000"}));
     EXPECT_EQ(fixture.context.severanceItems.tag, 1);
@@ -171,7 +182,8 @@ TEST_P(S2299Test, EachSentItemIsARubricWithItsQuantityFactorAndValue) {
             EXPECT_EQ(elementText(rubrics[i], "fatorRubr"), expected[i].fatorRubr);
             EXPECT_EQ(elementText(rubrics[i], "vrUnit"), expected[i].vrUnit);
             EXPECT_EQ(elementText(rubrics[i], "vrRubr"), expected[i].vrRubr);
-            EXPECT_EQ(elementText(rubrics[i], "indApurIR"), twoLayout ? "(ausente)" : "1");
+            // Income tax worked out as in the monthly payroll, as S-1200 declares it.
+            EXPECT_EQ(elementText(rubrics[i], "indApurIR"), twoLayout ? "(ausente)" : "0");
         }
     }
 }
@@ -197,7 +209,8 @@ TEST_P(S2299Test, NoticeAlimonyAndExposureFollowTheTermination) {
          "0",
          "(ausente)",
          "(ausente)",
-         "(ausente)"},
+         // Not exposed: every worker of the general regime declares the grade.
+         "1"},
         {"000002",
          "002",
          {{"RE_PC02", "0002"},
@@ -205,9 +218,11 @@ TEST_P(S2299Test, NoticeAlimonyAndExposureFollowTheTermination) {
           {"RE_DV06", "200.00"},
           {"RE_APR", "2024-02-09"}},
          "S",
-         "2024-04-09",
-         "2",
-         "200.00",
+         // Admitted on 2020-02-03: four full years add 12 days to the 30 of the notice.
+         "2024-04-21",
+         // The alimony is withheld from the severance pay, not from the FGTS account.
+         "0",
+         "(ausente)",
          "2024-02-09",
          "2"},
     };
@@ -241,6 +256,118 @@ TEST_P(S2299Test, NoticeAlimonyAndExposureFollowTheTermination) {
             EXPECT_EQ(elementText(document, "dtAvPrv"), twoLayout ? "(ausente)" : c.dtAvPrv);
             EXPECT_EQ(elementText(document, "grauExp"), c.grauExp);
         }
+    }
+}
+
+// The alimony kept in RE_DV06 is a deduction of the severance pay: it goes as its rubric, once.
+TEST_P(S2299Test, TheDeductionsKeptWithoutACodeGoAsTheParametersRubrics) {
+    BuilderFixture fixture(GetParam());
+    insertTerminationTables(fixture);
+    test_support::insertWorker(fixture, "000001");
+    insertTermination(fixture, "000001",
+                      {{"RE_PC01", "0001"},
+                       {"RE_PV01", "900.00"},
+                       {"RE_DV04", "40.00"},
+                       {"RE_DV05", "50.00"},
+                       {"RE_DV06", "180.00"}});
+    fixture.build("S-2299", "000001", esocial::TVersaoeSocial::veS01_02_00);
+    ASSERT_TRUE(fixture.prompt.messages.empty()) << fixture.prompt.messages.front();
+    const auto documents = fixture.prepare();
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_TRUE(documents[0].valid) << documents[0].message;
+    const std::string& document = documents[0].signedDocument;
+    EXPECT_EQ(test_support::elementTexts(document, "codRubr"),
+              (std::vector<std::string>{"0001", "0540", "0550", "0560"}));
+    EXPECT_EQ(test_support::elementTexts(document, "vrRubr"),
+              (std::vector<std::string>{"900.00", "40.00", "50.00", "180.00"}));
+    EXPECT_EQ(elementText(document, "pensAlim"), "0");
+    EXPECT_EQ(elementText(document, "vrAlim"), "(ausente)");
+}
+
+TEST_P(S2299Test, ADeductionWithoutItsRubricInTheParametersIsRefused) {
+    BuilderFixture fixture(GetParam());
+    fixture.insert("FOLPARAM", {{"P_EMP", "001"}});
+    fixture.insert("FOLMDEMI", {{"D_COD", "02"}, {"D_ESOCIAL", "02"}});
+    fixture.insert("FOLFUNCA", {{"F_CO", "001"}, {"F_ESPECIAL", "0"}});
+    test_support::insertWorker(fixture, "000001");
+    insertTermination(fixture, "000001",
+                      {{"RE_PC01", "0001"}, {"RE_PV01", "900.00"}, {"RE_DV06", "180.00"}});
+    fixture.build("S-2299", "000001", esocial::TVersaoeSocial::veS01_02_00);
+    EXPECT_EQ(fixture.prompt.messages,
+              std::vector<std::string>{"Parâmetros da empresa 001: o campo rubrica do desconto "
+                                       "RE_DV06 da rescisão (P_RES_DV06) não está preenchido."});
+    EXPECT_EQ(fixture.component().Eventos().NaoPeriodicos.S2299.Count(), 0u);
+}
+
+// The paid notice runs 30 days and 3 more per full year of service, up to 90 days in all.
+TEST_P(S2299Test, TheProjectedNoticeGrowsWithTheYearsOfService) {
+    struct Case {
+        const char* worker;
+        const char* admission;  // the termination is on 2024-03-10
+        const char* dtProjFimAPI;
+    };
+    const std::vector<Case> cases{
+        {"000001", "2023-03-11", "2024-04-09"},  // short of a year: 30 days
+        {"000002", "2023-03-10", "2024-04-12"},  // one year: 33 days
+        {"000003", "2004-03-10", "2024-06-08"},  // twenty years: 90 days
+        {"000004", "1995-01-02", "2024-06-08"},  // more: still 90 days
+    };
+    BuilderFixture fixture(GetParam());
+    insertTerminationTables(fixture);
+    for (const Case& c : cases) {
+        fixture.insert("FOLFUNCI", {{"FP_EMP", "001"},
+                                    {"FP_COD", c.worker},
+                                    {"FP_CIC", test_support::representativeWorker(0).cpf},
+                                    {"FP_FUN", "001"},
+                                    {"FP_D11", c.admission}});
+        insertTermination(fixture, c.worker,
+                          {{"RE_PC02", "0002"}, {"RE_PU02", "30.00"}, {"RE_PV02", "1500.00"}});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.admission);
+        fixture.build("S-2299", c.worker, esocial::TVersaoeSocial::veS01_02_00);
+        ASSERT_TRUE(fixture.prompt.messages.empty()) << fixture.prompt.messages.front();
+        const auto documents = fixture.prepare();
+        ASSERT_EQ(documents.size(), 1u);
+        EXPECT_TRUE(documents[0].valid) << documents[0].message;
+        EXPECT_EQ(elementText(documents[0].signedDocument, "dtProjFimAPI"), c.dtProjFimAPI);
+    }
+}
+
+TEST_P(S2299Test, ExposureGradeOfTheJob) {
+    struct Case {
+        const char* role;
+        const char* grade;    // F_ESPECIAL; empty: NULL
+        const char* grauExp;  // empty: refused with `message`
+        const char* message;
+    };
+    const std::vector<Case> cases{
+        {"001", "", "1", ""},
+        {"002", "0", "1", ""},
+        {"003", "4", "4", ""},
+        {"004", "5", "",
+         "Função 004: o valor \"5\" de grau de exposição a agentes nocivos (F_ESPECIAL) não "
+         "corresponde a nenhum código do eSocial."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.role);
+        BuilderFixture fixture(GetParam());
+        fixture.insert("FOLPARAM", {{"P_EMP", "001"}});
+        fixture.insert("FOLMDEMI", {{"D_COD", "02"}, {"D_ESOCIAL", "02"}});
+        fixture.insert("FOLFUNCA", {{"F_CO", c.role}, {"F_ESPECIAL", c.grade}});
+        test_support::insertWorker(fixture, "000001", "", c.role);
+        insertTermination(fixture, "000001", {{"RE_PC01", "0001"}, {"RE_PV01", "900.00"}});
+        fixture.build("S-2299", "000001", esocial::TVersaoeSocial::veS01_02_00);
+        if (std::string(c.grauExp).empty()) {
+            EXPECT_EQ(fixture.prompt.messages, std::vector<std::string>{c.message});
+            EXPECT_EQ(fixture.component().Eventos().NaoPeriodicos.S2299.Count(), 0u);
+            continue;
+        }
+        ASSERT_TRUE(fixture.prompt.messages.empty()) << fixture.prompt.messages.front();
+        const auto documents = fixture.prepare();
+        ASSERT_EQ(documents.size(), 1u);
+        EXPECT_TRUE(documents[0].valid) << documents[0].message;
+        EXPECT_EQ(elementText(documents[0].signedDocument, "grauExp"), c.grauExp);
     }
 }
 

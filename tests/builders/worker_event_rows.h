@@ -7,8 +7,8 @@
 
 namespace test_support {
 
-// A worker of company "001" (unless another is given) in role "001", with the representative
-// worker's CPF unless another is given as the payroll keeps it.
+// A worker of company "001" (unless another is given) in role "001", admitted on 2020-02-03,
+// with the representative worker's CPF unless another is given as the payroll keeps it.
 inline void insertWorker(BuilderFixture& fixture, const std::string& code, std::string cpf = "",
                          const std::string& role = "001", int person = 0,
                          const std::string& company = "001") {
@@ -19,6 +19,7 @@ inline void insertWorker(BuilderFixture& fixture, const std::string& code, std::
                                 {"FP_CIC", cpf.empty() ? worker.cpf : cpf},
                                 {"FP_PIS", worker.nis},
                                 {"FP_FUN", role},
+                                {"FP_D11", "2020-02-03"},
                                 {"F_ESOCIAL_STA", "1"}});
 }
 

@@ -20,7 +20,7 @@ ConnectionParameters sqlServer(const std::string& password) {
 TEST(OdbcConnectionString, QuotesEveryValueSoNoneCanAddAttributes) {
     EXPECT_EQ(odbcConnectionString(sqlServer("a;b}c"), {}),
               "DRIVER=FreeTDS;SERVER=db.local;PORT=1433;DATABASE=FOLHA;UID=rh;"
-              "PWD={a;b}}c};TDS_Version=7.4;");
+              "PWD={a;b}}c};TDS_Version=7.4;ClientCharset=UTF-8;");
     EXPECT_EQ(odbcQuoted("x=1"), "{x=1}");
     EXPECT_EQ(odbcQuoted(" lead"), "{ lead}");
     EXPECT_EQ(odbcQuoted("{"), "{{}");
@@ -38,7 +38,7 @@ TEST(PostgresqlConnectionString, EscapesQuotesAndBackslashes) {
     auto connection = sqlServer(R"(it's\x)");
     EXPECT_EQ(postgresqlConnectionString(connection),
               R"(host='db.local' port=1433 dbname='FOLHA' user='rh' password='it\'s\\x' )"
-              "connect_timeout=10");
+              "connect_timeout=10 client_encoding=UTF8");
 }
 
 TEST(SqliteConnectionString, RefusesAFileNameItCannotQuote) {

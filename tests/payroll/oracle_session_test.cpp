@@ -8,11 +8,19 @@ namespace {
 
 TEST(OracleSession, LanguageFollowsTheWorkstationsFirstMonth) {
     const std::string dateFormat = "ALTER SESSION SET NLS_DATE_FORMAT = 'DD/MM/YYYY'";
-    EXPECT_EQ(payroll::oracleSessionStatements(" january "),
-              (std::vector<std::string>{"ALTER SESSION SET NLS_LANGUAGE = 'AMERICAN'", dateFormat}));
+    EXPECT_EQ(
+        payroll::oracleSessionStatements(" january "),
+        (std::vector<std::string>{"ALTER SESSION SET NLS_LANGUAGE = 'AMERICAN'", dateFormat}));
     EXPECT_EQ(payroll::oracleSessionStatements("janeiro"),
               (std::vector<std::string>{"ALTER SESSION SET NLS_LANGUAGE = 'BRAZILIAN PORTUGUESE'",
                                         dateFormat}));
+}
+
+TEST(OracleSession, TheClientIsAskedForUtf8KeepingTheWorkstationsLanguage) {
+    EXPECT_EQ(payroll::oracleClientLanguage(""), ".AL32UTF8");
+    EXPECT_EQ(payroll::oracleClientLanguage("BRAZILIAN PORTUGUESE_BRAZIL.WE8MSWIN1252"),
+              "BRAZILIAN PORTUGUESE_BRAZIL.AL32UTF8");
+    EXPECT_EQ(payroll::oracleClientLanguage("AMERICAN_AMERICA"), "AMERICAN_AMERICA.AL32UTF8");
 }
 
 TEST(OracleSession, AFailedPreparationIsRolledBackAndTheSessionGoesOn) {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "payroll/optional_columns.h"
 #include "support/payroll_rows.h"
 #include "support/test_database.h"
 
@@ -90,6 +91,59 @@ TEST_P(RecordsTest, WritesTellHowManyRowsTheyTouchedAndRollBackWithTheirTransact
                           .records();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].text("E_COD"), "001");
+}
+
+TEST_P(RecordsTest, TextInTheDatabasesCodePageComesOutAsUtf8) {
+    if (GetParam() == Backend::PostgreSQLOverOdbc) {
+        GTEST_SKIP() << "the ODBC driver is asked for UTF-8 itself";
+    }
+    test_support::TestDatabase database(GetParam());
+    auto session = database.connect();
+    test_support::createPayrollTables(session);
+    // A payroll client that writes Windows-1252, as old SQL Server and Oracle payrolls do. SQLite
+    // keeps the bytes as they come; PostgreSQL converts them for storage.
+    auto latin1 = database.connect();
+    if (GetParam() == Backend::PostgreSQL) latin1.sql() << "SET client_encoding TO 'WIN1252'";
+    test_support::insertRow(
+        latin1, "FOLFUNCI",
+        {{"FP_EMP", "001"}, {"FP_COD", "000001"}, {"FP_NOM", "JO\xC3O CONCEI\xC7\xC3O \x96 ME"}});
+    test_support::insertRow(
+        session, "FOLFUNCI",
+        {{"FP_EMP", "001"}, {"FP_COD", "000002"}, {"FP_NOM", "JOÃO CONCEIÇÃO – ME"}});
+
+    // Read where the driver hands over Windows-1252, and where it hands over UTF-8.
+    for (payroll::PayrollSession* reader : {&latin1, &session}) {
+        const auto workers =
+            payroll::Query(*reader, "SELECT FP_NOM FROM FOLFUNCI ORDER BY FP_COD").records();
+        ASSERT_EQ(workers.size(), 2u);
+        EXPECT_EQ(workers[0].text("FP_NOM"), "JOÃO CONCEIÇÃO – ME");
+        EXPECT_EQ(workers[1].text("FP_NOM"), "JOÃO CONCEIÇÃO – ME");
+    }
+}
+
+TEST_P(RecordsTest, AColumnOfALaterPayrollVersionReadsAsEmptyWhereTheTableLacksIt) {
+    test_support::TestDatabase database(GetParam());
+    auto session = database.connect();
+    session.runWrite([](soci::session& sql) {
+        sql << "CREATE TABLE ANTIGA (A_COD VARCHAR(3))";
+        sql << "CREATE TABLE NOVA (N_COD VARCHAR(3), N_EXTRA VARCHAR(3))";
+        sql << "INSERT INTO ANTIGA (A_COD) VALUES ('001')";
+        sql << "INSERT INTO NOVA (N_COD, N_EXTRA) VALUES ('001', 'X')";
+    });
+    const auto old =
+        payroll::Query(session, "SELECT A_COD, " +
+                                    payroll::optionalColumn(session, "ANTIGA", "A_EXTRA") +
+                                    " FROM ANTIGA")
+            .first();
+    ASSERT_TRUE(old.has_value());
+    EXPECT_EQ(old->text("A_EXTRA"), "");
+    const auto recent =
+        payroll::Query(
+            session,
+            "SELECT N_COD, " + payroll::optionalColumn(session, "NOVA", "N_EXTRA") + " FROM NOVA")
+            .first();
+    ASSERT_TRUE(recent.has_value());
+    EXPECT_EQ(recent->text("N_EXTRA"), "X");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RecordsTest, testing::ValuesIn(test_support::allBackends()),

@@ -65,6 +65,9 @@ void insertMonth(ServiceFixture& fixture) {
         fixture.insert("FOLFUNCI", {{"FP_EMP", "001"},
                                     {"FP_COD", code},
                                     {"FP_NOM", "PESSOA " + code},
+                                    {"FP_COMPLETO", "PESSOA " + code},
+                                    {"FP_D13", "1980-05-17"},
+                                    {"FP_CBO", "411010"},
                                     {"FP_CIC", cpfOf(number)},
                                     {"FP_CAT", employee                  ? "101"
                                                : number == employees + 1 ? "722"

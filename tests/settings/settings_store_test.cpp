@@ -1,10 +1,10 @@
 #include "settings/settings_store.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 #include "settings/ini_file.h"
 
@@ -16,7 +16,7 @@ using settings::SettingsStore;
 namespace {
 
 class SettingsStoreTest : public testing::Test {
-protected:
+  protected:
     SettingsStoreTest()
         : folder_(fs::temp_directory_path() /
                   ("esocial-settings-" +
@@ -52,7 +52,8 @@ TEST_F(SettingsStoreTest, WithoutASettingsFileTheDefaultsApply) {
     const std::string programa = (folder_ / "programa").string() + "/";
     EXPECT_EQ(component_.Configuracoes.Geral.VersaoDF, esocial::TVersaoeSocial::ve02_04_01);
     EXPECT_EQ(screen_.edtPathSchemas, programa + "Schemas/ve02_04_01");
-    EXPECT_EQ(component_.Configuracoes.Arquivos.PathSchemas.get(), programa + "Schemas/ve02_04_01/");
+    EXPECT_EQ(component_.Configuracoes.Arquivos.PathSchemas.get(),
+              programa + "Schemas/ve02_04_01/");
     EXPECT_EQ(screen_.edtPathLogs, programa + "Logs");
     EXPECT_EQ(component_.Configuracoes.Certificados.PastaRepositorio.get(),
               programa + "Certificados/");
@@ -92,6 +93,27 @@ TEST_F(SettingsStoreTest, ANonNumericWaitStopsTheRestOfTheLoad) {
     writeSettings("[WebService]\nAguardar=abc\n[Arquivos]\nSepararPorCNPJ=1\n");
     EXPECT_THROW(load(), settings::SettingsConversionError);
     EXPECT_FALSE(component_.Configuracoes.Arquivos.SepararPorCNPJ);
+}
+
+TEST_F(SettingsStoreTest, TheDatabaseCodePageIsWindows1252UnlessNamedAndAnUnknownOneIsRefused) {
+    load();
+    EXPECT_EQ(SettingsStore::databaseCodePage(screen_), payroll::CodePage::Windows1252);
+
+    writeSettings("[Arquivos]\nSepararPorCNPJ=1\n[Banco]\nPaginaCodigo=utf-8\n");
+    load();
+    EXPECT_EQ(SettingsStore::databaseCodePage(screen_), payroll::CodePage::Utf8);
+
+    writeSettings("[Arquivos]\nSepararPorCNPJ=1\n[Banco]\nPaginaCodigo=1250\n");
+    component_.Configuracoes.Arquivos.SepararPorCNPJ = false;
+    try {
+        load();
+        ADD_FAILURE() << "an unknown code page was taken";
+    } catch (const settings::SettingsConversionError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Página de código do banco desconhecida: '1250' (use 1252, 850 ou 65001).");
+    }
+    // Read last: the rest of the load is applied.
+    EXPECT_TRUE(component_.Configuracoes.Arquivos.SepararPorCNPJ);
 }
 
 TEST_F(SettingsStoreTest, ConsolidationTakesTheFirstCharacterAndTheEnvironmentIsAlwaysProduction) {
@@ -156,6 +178,7 @@ TEST_F(SettingsStoreTest, EveryKeyComesBackAsSavedAndPasswordsNeverInClear) {
     screen_.cbxSepararPorCNPJ = true;
     screen_.edtPatheSocial = (folder_ / "esocial").string();
     screen_.edtPathEvento = (folder_ / "eventos").string();
+    screen_.edtPaginaCodigo = "850";
     store_.SaveSettings(screen_, nullptr, "001");
 
     const std::string text = settingsText();
@@ -186,6 +209,7 @@ TEST_F(SettingsStoreTest, EveryKeyComesBackAsSavedAndPasswordsNeverInClear) {
     EXPECT_EQ(loaded.edtSoftHouseContato, expected.edtSoftHouseContato);
     EXPECT_EQ(loaded.edtSoftHouseTelefone, expected.edtSoftHouseTelefone);
     EXPECT_EQ(loaded.edtSoftHouseEmail, expected.edtSoftHouseEmail);
+    EXPECT_EQ(SettingsStore::databaseCodePage(loaded), payroll::CodePage::Dos850);
     EXPECT_TRUE(loaded.consolida_empresas);
     EXPECT_EQ(consolidation_, "S");
 
@@ -237,8 +261,9 @@ TEST_F(SettingsStoreTest, OptionsAreReadByPositionOrByName) {
 }
 
 TEST_F(SettingsStoreTest, TheCertificatePasswordIsStoredProtectedAndTheRestOfTheFileKept) {
-    writeSettings("; explicação do leitor\n[Certificado]\n; o arquivo A1\nCaminho=/a1.pfx\n"
-                  "Senha=antiga\n[Geral]\nVersaoDF=5\n");
+    writeSettings(
+        "; explicação do leitor\n[Certificado]\n; o arquivo A1\nCaminho=/a1.pfx\n"
+        "Senha=antiga\n[Geral]\nVersaoDF=5\n");
     store_.StoreCertificatePassword("s3nh@ nova");
 
     const std::string text = settingsText();

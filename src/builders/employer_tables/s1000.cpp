@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+
 #include "builders/conversions.h"
 #include "builders/employer_tables/employer_tables.h"
 #include "builders/header_groups.h"
@@ -7,7 +12,32 @@ namespace builders {
 
 namespace {
 
-constexpr const char* validityStart = "2018-08";
+// Tax classifications (eSocial Table 08) of an employer identified by CNPJ; 21 and 22 are of
+// natural persons.
+constexpr std::array<std::string_view, 17> companyClassifications{
+    "01", "02", "03", "04", "06", "07", "08", "09", "10",
+    "11", "13", "14", "60", "70", "80", "85", "99"};
+// The classifications that may declare the payroll relief (indDesFolha 1).
+constexpr std::array<std::string_view, 3> reliefClassifications{"02", "03", "99"};
+// The Simples Nacional classifications and the individual micro-entrepreneur: micro and small
+// companies by law, so the employer is one (indPorte "S").
+constexpr std::array<std::string_view, 4> smallCompanyClassifications{"01", "02", "03", "04"};
+
+template <std::size_t Size>
+bool isAmong(const std::array<std::string_view, Size>& codes, std::string_view code) {
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+// classTrib of ESOCIAL_T08, with its leading zero when the payroll kept one digit.
+std::string taxClassification(const payroll::Record& company, const std::string& record) {
+    const std::string& value = company.text("ESOCIAL_T08");
+    const std::string code = trimmed(value);
+    const std::string_view field = "classificação tributária (ESOCIAL_T08)";
+    if (code.empty()) refuseMissingValue(record, field);
+    const std::string twoDigits = code.size() == 1 ? "0" + code : code;
+    if (!isAmong(companyClassifications, twoDigits)) refuseUncodedValue(record, field, value);
+    return twoDigits;
+}
 
 // The contact and the software's maker exist only in the 2.x layouts; a contact CPF that cannot
 // be sent need not be checked for the S-1.x ones.
@@ -34,6 +64,11 @@ void fillContactAndSoftwareHouse(esocial::ValueGroup& cadastro, const payroll::R
 
 }  // namespace
 
+std::string withinEmployerValidity(std::string_view start) {
+    // "yyyy-mm" months compare as text.
+    return std::string(start < employerValidityStart ? employerValidityStart : start);
+}
+
 void MontarS1000(BuildContext& context, payroll::PayrollSession& session,
                  esocial::TEventos& eventos) {
     const auto company = payroll::Query(session,
@@ -44,19 +79,21 @@ void MontarS1000(BuildContext& context, payroll::PayrollSession& session,
                              .first();
     if (!company) throw BuildRefused("Empresa não encontrada.");
 
+    const std::string classification =
+        taxClassification(*company, "Empresa " + context.companyCode);
+
     esocial::ValueGroup operation;
-    operation.set("idePeriodo/iniValid", validityStart);
+    operation.set("idePeriodo/iniValid", std::string(employerValidityStart));
     esocial::ValueGroup& cadastro = operation.group("infoCadastro");
     cadastro.set("nmRazao", firstCharacters(trimmed(company->text("E_NO")), 40))
-        .set("classTrib", "99")
+        .set("classTrib", classification)
         .set("natJurid", firstCharacters(company->text("ESOCIAL_T21"), 5))
         .set("indCoop", std::int64_t{0})
         .set("indConstr", std::int64_t{0})
-        .set("indDesFolha", std::int64_t{1})
-        .set("indPorte", "S")
-        .set("indOptRegEletron", std::int64_t{0})
-        .set("indEntEd", "N")
-        .set("indEtt", "N");
+        // The relief is declared where the classification allows it; elsewhere it does not apply.
+        .set("indDesFolha", std::int64_t{isAmong(reliefClassifications, classification) ? 1 : 0});
+    if (isAmong(smallCompanyClassifications, classification)) cadastro.set("indPorte", "S");
+    cadastro.set("indOptRegEletron", std::int64_t{0}).set("indEntEd", "N").set("indEtt", "N");
     if (!esocial::isSLayout(context.version)) {
         fillContactAndSoftwareHouse(cadastro, *company, context);
     }

@@ -4,6 +4,7 @@
 #include "builders/conversions.h"
 #include "builders/employer_tables/employer_tables.h"
 #include "builders/header_groups.h"
+#include "builders/rubric_kind.h"
 #include "payroll/records.h"
 
 namespace builders {
@@ -66,8 +67,8 @@ void MontarS1010(BuildContext& context, payroll::PayrollSession& session,
     operation.group("dadosRubrica")
         .set("dscRubr", rubric->text("E_DES"))
         .set("natRubr", zeroPrefixedInteger(trimmed(rubric->text("E_ESOCIAL_COD"))))
-        // Codes compare as text, byte by byte: "501" is a deduction, "1000" an earning.
-        .set("tpRubr", std::int64_t{code > "500" ? 2 : 1})
+        .set("tpRubr",
+             std::int64_t{isDeductionRubric(code, "Evento " + trimmed(code), "E_COD") ? 2 : 1})
         .set("codIncCP",
              std::string(isYes(rubric->text("E_INS")) ? incidence.socialSecurity : "00"))
         .set("codIncIRRF", std::string(isYes(rubric->text("E_IRR")) ? incidence.incomeTax : "00"))

@@ -25,12 +25,16 @@ void MontarS1030(BuildContext& context, payroll::PayrollSession& session,
     auto& event = eventos.Tabelas.S1030.Add();
     fillTableHeader(event, context);
     esocial::ValueGroup operation;
-    operation.group("ideCargo").set("codCargo", job->text("F_CO")).set("iniValid", "2018-08");
+    operation.group("ideCargo")
+        .set("codCargo", job->text("F_CO"))
+        .set("iniValid", std::string(employerValidityStart));
     operation.group("dadosCargo")
         .set("nmCargo", trimmed(job->text("F_DE")))
         .set("codCBO", job->text("F_CB"));
     if (event.ModoLancamento == esocial::TModoLancamento::mlAlteracao) {
-        operation.group("novaValidade").set("iniValid", "2018-08").set("fimValid", "2099-12");
+        operation.group("novaValidade")
+            .set("iniValid", std::string(employerValidityStart))
+            .set("fimValid", "2099-12");
     }
     setOperationData(event, std::move(operation), "ideCargo");
 }

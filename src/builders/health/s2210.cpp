@@ -1,5 +1,9 @@
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <chrono>
+#include <cstdio>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -31,6 +35,41 @@ constexpr std::string_view neighbourhood = "centro";
 constexpr std::string_view nothingToAdd = "nao ha";
 constexpr std::string_view byTheEmployer = "1";
 
+// tpAcid of an occupational disease, which has no hour of its own.
+constexpr std::int64_t disease = 2;
+// Places (tpLocal) by their layout codes: the employer's establishment, abroad, a contractor's
+// establishment; and those that need a postal code, and a municipality and state.
+constexpr std::string_view employerEstablishment = "1";
+constexpr std::string_view abroad = "2";
+constexpr std::string_view contractorEstablishment = "3";
+constexpr std::array<std::string_view, 3> placesWithPostalCode{"1", "3", "5"};
+constexpr std::array<std::string_view, 4> placesWithMunicipality{"1", "3", "4", "5"};
+constexpr std::array<std::string_view, 7> placeKinds{"1", "2", "3", "4", "5", "6", "9"};
+// The layout's sizes of a CID code.
+constexpr std::size_t shortestCid = 3;
+constexpr std::size_t longestCid = 4;
+
+template <std::size_t Size>
+bool isAmong(const std::array<std::string_view, Size>& codes, std::string_view code) {
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+// How the clerk's messages name an accident: its worker and its day.
+std::string accidentRecord(const payroll::Record& accident) {
+    const esocial::Date date = dateOfColumn(accident.text("A_DAT"));
+    char day[11];
+    std::snprintf(day, sizeof day, "%02d/%02d/%04d", date.day, date.month, date.year);
+    return workerRecordName(accident.text("A_COD")) + ", acidente de " + day;
+}
+
+// A column the event requires, trimmed; empty (NULL) refuses the accident.
+std::string required(const payroll::Record& accident, std::string_view column,
+                     std::string_view field) {
+    const std::string value = trimmed(accident.text(column));
+    if (value.empty()) refuseMissingValue(accidentRecord(accident), field);
+    return value;
+}
+
 // "hh:mm" as "hhmm"; empty for a time not typed (blank or only the separator).
 std::string clockDigits(std::string_view column) {
     const std::string time = trimmed(column);
@@ -51,53 +90,90 @@ bool sendsLastDayWorked(esocial::TAmbiente environment, const esocial::Date& acc
                                                                       : lastDayWorkedInRestricted);
 }
 
-// "S" when the indicator column holds 0: the payroll stores 0 for "yes".
-std::string zeroMeansYes(std::string_view column) {
-    return flagText(zeroPrefixedInteger(column) == 0);
+// "S" when the indicator column holds 0: the payroll stores 0 for "yes". An empty indicator says
+// neither.
+std::string zeroMeansYes(const payroll::Record& accident, std::string_view column,
+                         std::string_view field) {
+    return flagText(zeroPrefixedInteger(required(accident, column, field)) == 0);
 }
 
 std::int64_t classBody(const payroll::Record& accident) {
-    const std::string& value = accident.text("A_MED_ORG");
-    const std::int64_t body = zeroPrefixedInteger(value);
+    const std::string_view field = "órgão de classe do médico (A_MED_ORG)";
+    const std::int64_t body = zeroPrefixedInteger(required(accident, "A_MED_ORG", field));
     if (body < 0 || body >= std::int64_t{classBodies.size()}) {
-        refuseUncodedValue(workerRecordName(accident.text("A_COD")),
-                           "órgão de classe do médico (A_MED_ORG)", value);
+        refuseUncodedValue(accidentRecord(accident), field, accident.text("A_MED_ORG"));
     }
     return classBodies[static_cast<std::size_t>(body)];
 }
 
+// codCID of A_ATE_CID, kept with its dot ("S62.0") or not: letters and digits only.
+std::string diseaseCode(const payroll::Record& accident) {
+    const std::string_view field = "CID (A_ATE_CID)";
+    const std::string value = required(accident, "A_ATE_CID", field);
+    std::string code;
+    std::copy_if(value.begin(), value.end(), std::back_inserter(code),
+                 [](unsigned char c) { return std::isalnum(c) != 0; });
+    if (code.size() < shortestCid || code.size() > longestCid)
+        refuseUncodedValue(accidentRecord(accident), field, accident.text("A_ATE_CID"));
+    return code;
+}
+
+// The place of the accident. Only the employer's own establishment is identified, by its full
+// CNPJ: a contractor's establishment or a place abroad needs what the payroll does not keep.
 esocial::ValueGroup accidentPlace(const payroll::Record& accident, const BuildContext& context) {
+    const std::string record = accidentRecord(accident);
+    const std::string kind = required(accident, "A_LOC", "tipo de local do acidente (A_LOC)");
+    if (!isAmong(placeKinds, kind))
+        refuseUncodedValue(record, "tipo de local do acidente (A_LOC)", accident.text("A_LOC"));
+    if (kind == contractorEstablishment) {
+        throw BuildRefused(record +
+                           ": o acidente foi em estabelecimento de terceiros (A_LOC 3), e a folha "
+                           "não guarda a inscrição do contratante.");
+    }
+    if (kind == abroad) {
+        throw BuildRefused(record +
+                           ": o acidente foi no exterior (A_LOC 2), e a folha não guarda o país "
+                           "nem o código postal do local.");
+    }
     esocial::ValueGroup place;
-    place.set("tpLocal", accident.text("A_LOC"))
+    place.set("tpLocal", kind)
         .set("dscLocal", accident.text("A_LOC_LOC"))
         .set("tpLograd", std::string(street))
         .set("dscLograd", accident.text("A_LOC_LOG"))
         .set("nrLograd", accident.text("A_LOC_NUM"))
         .set("bairro", std::string(neighbourhood));
+    const std::string_view cepField = "CEP do local do acidente (A_LOC_CEP)";
     const std::string& cep = accident.text("A_LOC_CEP");
-    if (!trimmed(cep).empty()) {
-        place.set("cep", cepDigits(cep, workerRecordName(accident.text("A_COD")),
-                                   "CEP do local do acidente (A_LOC_CEP)"));
+    if (isAmong(placesWithPostalCode, kind) || !trimmed(cep).empty())
+        place.set("cep", cepDigits(required(accident, "A_LOC_CEP", cepField), record, cepField));
+    if (isAmong(placesWithMunicipality, kind) || !trimmed(accident.text("A_LOC_CMU")).empty()) {
+        place
+            .set("codMunic",
+                 wholeNumber(required(accident, "A_LOC_CMU", "município do local (A_LOC_CMU)")))
+            .set("uf", required(accident, "A_LOC_UF", "UF do local (A_LOC_UF)"));
     }
-    place.set("codMunic", wholeNumber(accident.text("A_LOC_CMU")))
-        .set("uf", accident.text("A_LOC_UF"))
-        .set("ideLocalAcid/tpInsc", byCnpj)
-        .set("ideLocalAcid/nrInsc", context.employerNumber);
+    if (kind == employerEstablishment) {
+        place.set("ideLocalAcid/tpInsc", byCnpj).set("ideLocalAcid/nrInsc", context.employerNumber);
+    }
     return place;
 }
 
 esocial::ValueGroup medicalCertificate(const payroll::Record& accident,
-                                       const esocial::Date& attendance) {
+                                       const esocial::Date& attendance, bool death) {
     esocial::ValueGroup certificate;
     certificate.set("dtAtendimento", attendance)
-        .set("hrAtendimento", clockDigits(accident.text("A_ATE_HOR")))
-        .set("indInternacao", zeroMeansYes(accident.text("A_ATE_INT")))
-        .set("durTrat", zeroPrefixedInteger(accident.text("A_ATE_DUR")))
-        .set("indAfast", zeroMeansYes(accident.text("A_ATE_AFA")))
+        .set("hrAtendimento",
+             clockDigits(required(accident, "A_ATE_HOR", "hora do atendimento (A_ATE_HOR)")))
+        .set("indInternacao", zeroMeansYes(accident, "A_ATE_INT", "internação (A_ATE_INT)"))
+        .set("durTrat", zeroPrefixedInteger(
+                            required(accident, "A_ATE_DUR", "duração do tratamento (A_ATE_DUR)")))
+        // A death leaves no leave to take.
+        .set("indAfast", death ? flagText(false)
+                               : zeroMeansYes(accident, "A_ATE_AFA", "afastamento (A_ATE_AFA)"))
         .set("dscLesao", wholeNumber(accident.text("A_LES")))
         .set("dscCompLesao", std::string(nothingToAdd))
         .set("diagProvavel", std::string(nothingToAdd))
-        .set("codCID", accident.text("A_ATE_CID"))
+        .set("codCID", diseaseCode(accident))
         .set("emitente/nmEmit", accident.text("A_MED_NOM"))
         .set("emitente/ideOC", classBody(accident))
         .set("emitente/nrOC", accident.text("A_MED_NUM"))
@@ -108,28 +184,32 @@ esocial::ValueGroup medicalCertificate(const payroll::Record& accident,
 esocial::ValueGroup communication(const payroll::Record& accident, const BuildContext& context,
                                   esocial::TAmbiente environment) {
     const esocial::Date date = dateOfColumn(accident.text("A_DAT"));
-    const esocial::Date attendance = dateOfColumn(accident.text("A_ATE_DAT"));
+    // Every communication carries the medical certificate, dated by the attendance.
+    const esocial::Date attendance =
+        dateOfColumn(required(accident, "A_ATE_DAT", "data do atendimento (A_ATE_DAT)"));
     const std::int64_t catKind = wholeNumber(accident.text("A_CAT"));
+    const std::int64_t accidentKind = wholeNumber(accident.text("A_CLA")) + 1;
     esocial::ValueGroup cat;
-    cat.set("dtAcid", date)
-        .set("tpAcid", wholeNumber(accident.text("A_CLA")) + 1)
-        .set("hrAcid", clockDigits(accident.text("A_HOR")))
-        .set("hrsTrabAntesAcid", clockDigits(accident.text("A_TRA")))
-        .set("tpCat", catKind)
-        .set("indCatObito", flagText(catKind == deathCat));
+    cat.set("dtAcid", date).set("tpAcid", accidentKind);
+    // A disease has no hour, nor hours worked before it.
+    if (accidentKind != disease) {
+        cat.set("hrAcid", clockDigits(accident.text("A_HOR")))
+            .set("hrsTrabAntesAcid", clockDigits(accident.text("A_TRA")));
+    }
+    cat.set("tpCat", catKind).set("indCatObito", flagText(catKind == deathCat));
     if (catKind == deathCat) cat.set("dtObito", dateOfColumn(accident.text("A_OBI")));
     cat.set("indComunPolicia", yesNo(accident.text("A_POL")))
         .set("codSitGeradora", wholeNumber(accident.text("A_GER")))
         .set("iniciatCAT", std::string(byTheEmployer));
     if (sendsLastDayWorked(environment, date)) {
-        if (attendance.isSet()) cat.set("ultDiaTrab", dayBefore(attendance));
-        cat.set("houveAfast", zeroMeansYes(accident.text("A_ATE_AFA")));
+        cat.set("ultDiaTrab", dayBefore(attendance))
+            .set("houveAfast", zeroMeansYes(accident, "A_ATE_AFA", "afastamento (A_ATE_AFA)"));
     }
     cat.group("localAcidente") = accidentPlace(accident, context);
     cat.set("parteAtingida/codParteAting", wholeNumber(accident.text("A_PAR")))
         .set("parteAtingida/lateralidade", wholeNumber(accident.text("A_LATE")))
         .set("agenteCausador/codAgntCausador", wholeNumber(accident.text("A_AGE")));
-    if (attendance.isSet()) cat.group("atestado") = medicalCertificate(accident, attendance);
+    cat.group("atestado") = medicalCertificate(accident, attendance, catKind == deathCat);
     const std::string firstCat = trimmed(accident.text("A_ULT_CAT"));
     if (!firstCat.empty()) cat.set("catOrigem/nrRecCatOrig", firstCat);
     return cat;

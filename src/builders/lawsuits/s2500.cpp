@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,18 +25,22 @@ struct Code {
     EsocialCode esocial;
 };
 
-// Kinship of a dependant (D_PAR; only 0 to 4 are read) to tpDep: child, spouse, other.
-constexpr std::array<Code<std::string_view>, 5> dependantTypes{
-    {{0, "01"}, {1, "03"}, {2, "09"}, {3, "09"}, {4, "09"}}};
-
 // Repercussion of the lawsuit (E_REPER) to repercProc of the S-1.1 layout.
 constexpr std::array<Code<std::int64_t>, 2> repercussions{{{0, 1}, {1, 2}}};
 
-// The eSocial code of a whole-number column (empty is 0); a value the table lacks refuses the
-// lawsuit, naming the record and the field.
+// The worker categories (FP_CAT) whose bases carry the exposure to harmful agents: employees,
+// public agents, dock workers (1XX, 2XX, 3XX) and the insured of 731, 734 and 738.
+constexpr std::array<std::string_view, 3> exposedCategoryGroups{"1", "2", "3"};
+constexpr std::array<std::string_view, 3> exposedCategories{"731", "734", "738"};
+// grauExp of a worker the payroll keeps no exposure for: not exposed.
+constexpr std::int64_t notExposed = 1;
+
+// The eSocial code of a whole-number column; an empty column or a value the table lacks refuses
+// the lawsuit, naming the record and the field.
 template <typename EsocialCode, std::size_t Size>
 EsocialCode coded(const std::array<Code<EsocialCode>, Size>& table, std::string_view value,
                   std::string_view record, std::string_view field) {
+    if (trimmed(value).empty()) refuseMissingValue(record, field);
     try {
         const std::int64_t number = zeroPrefixedInteger(trimmed(value));
         const auto found = std::find_if(table.begin(), table.end(),
@@ -47,100 +52,99 @@ EsocialCode coded(const std::array<Code<EsocialCode>, Size>& table, std::string_
     refuseUncodedValue(record, field, value);
 }
 
-// The first layout of the event, S-1.1, alone lists the dependants, sends the repercussion as
-// the payroll keeps it and requires the base group; only there are those values read and checked.
+// A whole-number code the lawsuit requires (municipality, court).
+std::int64_t requiredNumber(const payroll::Record& lawsuit, std::string_view column,
+                            std::string_view field) {
+    const std::string value = trimmed(lawsuit.text(column));
+    if (value.empty()) refuseMissingValue(lawsuitRecord(lawsuit), field);
+    try {
+        return wholeNumber(value);
+    } catch (const std::invalid_argument&) {
+        refuseUncodedValue(lawsuitRecord(lawsuit), field, lawsuit.text(column));
+    }
+}
+
+// The first layout of the event, S-1.1, alone sends the amounts the lawsuit recognised and the
+// repercussion as the payroll keeps it; the later ones send the bases of each period.
 bool isFirstLawsuitLayout(esocial::TVersaoeSocial version) {
     return version == esocial::TVersaoeSocial::veS01_01_00;
 }
 
-void addDependants(esocial::ValueGroup& ideTrab, const payroll::Record& lawsuit,
-                   payroll::PayrollSession& session) {
-    const auto dependants =
-        payroll::Query(session,
-                       "SELECT D_SEQ, D_PAR, D_CPF FROM FOLDEPEN WHERE D_EMP = :company AND "
-                       "D_COD = :worker AND D_PAR <= 4 AND D_CPF IS NOT NULL AND "
-                       "(D_DSF = 'S' OR D_DIR = 'S') ORDER BY D_EMP, D_COD, D_PAR, D_SEQ")
-            .bind(lawsuit.text("FP_EMP"))
-            .bind(lawsuit.text("FP_COD"))
-            .records();
-    for (const payroll::Record& dependant : dependants) {
-        // Some payroll databases keep a missing CPF as blank text rather than NULL.
-        if (trimmed(dependant.text("D_CPF")).empty()) continue;
-        const std::string record =
-            "Dependente " + dependant.text("D_SEQ") + " do funcionário " + lawsuit.text("FP_COD");
-        ideTrab.add("dependente")
-            .set("cpfDep", cpfDigits(dependant.text("D_CPF"), record, "CPF (D_CPF)"))
-            .set("tpDep", std::string(coded(dependantTypes, dependant.text("D_PAR"), record,
-                                            "parentesco (D_PAR)")));
-    }
+bool isExposedCategory(std::string_view category) {
+    const std::string code = trimmed(category);
+    return std::find(exposedCategories.begin(), exposedCategories.end(), code) !=
+               exposedCategories.end() ||
+           (code.size() == 3 &&
+            std::find(exposedCategoryGroups.begin(), exposedCategoryGroups.end(),
+                      code.substr(0, 1)) != exposedCategoryGroups.end());
 }
 
-// The termination of the worker, when the payroll motive has an eSocial motive.
-void fillTermination(esocial::ValueGroup& infoVinc, const payroll::Record& lawsuit,
-                     payroll::PayrollSession& session) {
-    const auto motive =
-        payroll::Query(session, "SELECT D_COD, D_ESOCIAL FROM FOLMDEMI WHERE D_COD = :motive")
-            .bind(lawsuit.text("FP_MDE"))
-            .first();
-    if (!motive) return;
-    infoVinc.group("infoDeslig")
-        .set("dtDeslig", dateOfColumn(lawsuit.text("FP_DDE")))
-        .set("mtvDeslig", motive->text("D_ESOCIAL"))
-        .set("pensAlim", std::int64_t{0});
+esocial::Decimal sum(std::initializer_list<esocial::Decimal> amounts) {
+    std::int64_t units = 0;
+    for (const esocial::Decimal& amount : amounts) units += amount.units();
+    return {units, 2};
 }
 
+// The contract of the lawsuit is the worker's own, registered by the employer (S-2200): the
+// layouts take neither its details (infoCompl) nor its dependants for it, only its key.
 void fillContract(esocial::ValueGroup& infoContr, const payroll::Record& lawsuit,
-                  payroll::PayrollSession& session) {
-    const esocial::Date admission = dateOfColumn(lawsuit.text("FP_D11"));
-    infoContr.set("tpContr", std::int64_t{1})
-        .set("indContr", "S")
-        .set("dtAdmOrig", admission)
-        .set("indReint", "N")
+                  esocial::TVersaoeSocial version) {
+    infoContr.set("tpContr", std::int64_t{1}).set("indContr", "S");
+    // The first layout takes the original admission only of a contract whose admission changed.
+    if (!isFirstLawsuitLayout(version))
+        infoContr.set("dtAdmOrig", dateOfColumn(lawsuit.text("FP_D11")));
+    infoContr.set("indReint", "N")
         .set("indCateg", "N")
         .set("indNatAtiv", "N")
         .set("indMotDeslig", "N")
         .set("matricula", lawsuit.text("FP_COD"));
-
-    esocial::ValueGroup& infoCompl = infoContr.group("infoCompl");
-    infoCompl.set("codCBO", lawsuit.text("FP_CBO")).set("natAtividade", std::int64_t{1});
-    infoCompl.add("remuneracao")
-        .set("dtRemun", admission)
-        .set("vrSalFx", amount(lawsuit, "FP_SAT"))
-        .set("undSalFixo", salaryUnit(lawsuit));
-    esocial::ValueGroup& infoVinc = infoCompl.group("infoVinc");
-    infoVinc.set("tpRegTrab", std::int64_t{1})
-        .set("tpRegPrev", std::int64_t{1})
-        .set("dtAdm", admission)
-        .set("duracao/tpContr", std::int64_t{1});
-    fillTermination(infoVinc, lawsuit, session);
 }
 
-// The amounts the lawsuit recognised, for the employer's own establishment.
+// The bases of the period the lawsuit ends in: social security as the payroll computed it
+// (E_PAG_BINSS, E_PAG_BDECI), FGTS on what the lawsuit recognised as pay, indemnified notice and
+// its share of the 13th salary.
+void fillPeriodBases(esocial::ValueGroup& period, const payroll::Record& lawsuit,
+                     esocial::TVersaoeSocial version) {
+    esocial::ValueGroup& bases = period.group("baseCalculo");
+    bases.set("vrBcCpMensal", amount(lawsuit, "E_PAG_BINSS"))
+        .set("vrBcCp13", amount(lawsuit, "E_PAG_BDECI"));
+    if (isExposedCategory(lawsuit.text("FP_CAT"))) bases.set("infoAgNocivo/grauExp", notExposed);
+    const esocial::Decimal pay = amount(lawsuit, "E_VLR_REM");
+    const esocial::Decimal notice = amount(lawsuit, "E_VLR_API");
+    const esocial::Decimal noticeThirteenth = amount(lawsuit, "E_VLR_13API");
+    if (isFirstLawsuitLayout(version)) {
+        bases.set("vrBcFgts", sum({pay, notice})).set("vrBcFgts13", noticeThirteenth);
+        return;
+    }
+    period.set("infoFGTS/vrBcFGTSProcTrab", sum({pay, notice, noticeThirteenth}));
+}
+
+// The amounts of the lawsuit, for the employer's own establishment. The payroll keeps no
+// decision on the unemployment or salary-bonus indemnities, so neither is sent.
 void fillAmounts(esocial::ValueGroup& ideEstab, const payroll::Record& lawsuit,
                  const BuildContext& context) {
     ideEstab.set("tpInsc", std::int64_t{1}).set("nrInsc", context.employerNumber);
     esocial::ValueGroup& infoVlr = ideEstab.group("infoVlr");
     const std::string lastMonth = lawsuit.text("E_VAL2");
-    infoVlr.set("compIni", lawsuit.text("E_VAL"))
-        .set("compFim", lastMonth)
-        .set("vrRemun", amount(lawsuit, "E_VLR_REM"))
-        .set("vrAPI", amount(lawsuit, "E_VLR_API"))
-        .set("vr13API", amount(lawsuit, "E_VLR_13API"))
-        .set("vrInden", amount(lawsuit, "E_VLR_IND"))
-        .set("vrBaseIndenFGTS", amount(lawsuit, "E_VLR_BFGTS"))
-        .set("pagDiretoResc", yesNo(lawsuit.text("E_PAG_FGTS")))
-        .set("indReperc", std::int64_t{1});
+    infoVlr.set("compIni", lawsuit.text("E_VAL")).set("compFim", lastMonth);
     if (isFirstLawsuitLayout(context.version)) {
-        infoVlr.set("repercProc",
-                    coded(repercussions, lawsuit.text("E_REPER"), lawsuitRecord(lawsuit),
-                          "repercussão do processo (E_REPER)"));
+        infoVlr
+            .set("repercProc", coded(repercussions, lawsuit.text("E_REPER"), lawsuitRecord(lawsuit),
+                                     "repercussão do processo (E_REPER)"))
+            .set("vrRemun", amount(lawsuit, "E_VLR_REM"))
+            .set("vrAPI", amount(lawsuit, "E_VLR_API"))
+            .set("vr13API", amount(lawsuit, "E_VLR_13API"))
+            .set("vrInden", amount(lawsuit, "E_VLR_IND"));
+        // The FGTS fine's base goes only when the lawsuit settled the fine, and with it whether
+        // the fine was paid to the worker directly.
+        if (!trimmed(lawsuit.text("E_VLR_BFGTS")).empty()) {
+            infoVlr.set("vrBaseIndenFGTS", amount(lawsuit, "E_VLR_BFGTS"))
+                .set("pagDiretoResc", yesNo(lawsuit.text("E_PAG_FGTS")));
+        }
+    } else {
+        infoVlr.set("indReperc", std::int64_t{1});
     }
-    esocial::ValueGroup& period = infoVlr.add("idePeriodo").set("perRef", lastMonth);
-    // No base values are sent; the later layouts then take no base group at all.
-    if (isFirstLawsuitLayout(context.version)) {
-        period.set("baseCalculo/infoAgNocivo/grauExp", std::int64_t{1});
-    }
-    infoVlr.add("abono").set("anoBase", firstCharacters(lastMonth, 4));
+    fillPeriodBases(infoVlr.add("idePeriodo").set("perRef", lastMonth), lawsuit, context.version);
 }
 
 }  // namespace
@@ -151,26 +155,31 @@ void MontarS2500(BuildContext& context, payroll::PayrollSession& session,
     const payroll::Record lawsuit = pendingLawsuit(
         context, session, LawsuitEvent::S2500,
         "E_NUM, E_DAT, E_UF, E_MUN, E_IDV, E_VAL, E_VAL2, E_REPER, E_VLR_REM, E_VLR_API, "
-        "E_VLR_13API, E_VLR_IND, E_VLR_BFGTS, E_PAG_FGTS, FP_EMP, FP_COD, FP_CIC, FP_NOM, "
-        "FP_D13, FP_D11, FP_CBO, FP_SAT, FP_C11, FP_MDE, FP_DDE");
+        "E_VLR_13API, E_VLR_IND, E_VLR_BFGTS, E_PAG_FGTS, E_PAG_BINSS, E_PAG_BDECI, FP_EMP, "
+        "FP_COD, FP_CIC, FP_NOM, FP_D13, FP_D11, FP_CAT");
+
+    const std::string record = lawsuitRecord(lawsuit);
+    const std::string sentence = trimmed(lawsuit.text("E_DAT"));
+    if (sentence.empty()) refuseMissingValue(record, "data da sentença (E_DAT)");
+    const std::string state = trimmed(lawsuit.text("E_UF"));
+    if (state.empty()) refuseMissingValue(record, "UF da vara (E_UF)");
 
     esocial::ValueGroup body;
     body.group("infoProcesso")
         .set("origem", std::int64_t{1})
         .set("nrProcTrab", lawsuit.text("E_NUM"))
         .group("dadosCompl/infoProcJud")
-        .set("dtSent", dateOfColumn(lawsuit.text("E_DAT")))
-        .set("ufVara", lawsuit.text("E_UF"))
-        .set("codMunic", zeroPrefixedInteger(trimmed(lawsuit.text("E_MUN"))))
-        .set("idVara", zeroPrefixedInteger(trimmed(lawsuit.text("E_IDV"))));
+        .set("dtSent", dateOfColumn(sentence))
+        .set("ufVara", state)
+        .set("codMunic", requiredNumber(lawsuit, "E_MUN", "município da vara (E_MUN)"))
+        .set("idVara", requiredNumber(lawsuit, "E_IDV", "identificação da vara (E_IDV)"));
 
     esocial::ValueGroup& ideTrab = body.group("ideTrab");
     ideTrab.set("cpfTrab", workerCpf(lawsuit.text("FP_CIC"), lawsuit.text("FP_COD")))
         .set("nmTrab", lawsuit.text("FP_NOM"))
         .set("dtNascto", dateOfColumn(lawsuit.text("FP_D13")));
-    if (isFirstLawsuitLayout(context.version)) addDependants(ideTrab, lawsuit, session);
     esocial::ValueGroup& infoContr = ideTrab.add("infoContr");
-    fillContract(infoContr, lawsuit, session);
+    fillContract(infoContr, lawsuit, context.version);
     fillAmounts(infoContr.group("ideEstab"), lawsuit, context);
 
     auto& event = eventos.NaoPeriodicos.S2500.Add();

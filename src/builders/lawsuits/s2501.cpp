@@ -1,5 +1,7 @@
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "builders/conversions.h"
 #include "builders/header_groups.h"
@@ -13,21 +15,24 @@ namespace builders {
 
 namespace {
 
+// The revenue code of accumulated income (RRA), whose 13th-salary income is not told apart.
+constexpr std::int64_t accumulatedIncome = 188951;
+
 // A tax paid under a revenue code: sent only when the code is filled and the value is above
-// zero. A code that is not a number refuses the lawsuit.
-void addRevenueItem(esocial::ValueGroup& parent, std::string_view item,
-                    const payroll::Record& lawsuit, std::string_view codeColumn,
-                    std::string_view valueColumn) {
+// zero. A code that is not a number refuses the lawsuit. Returns the item, or null.
+esocial::ValueGroup* addRevenueItem(esocial::ValueGroup& parent, std::string_view item,
+                                    const payroll::Record& lawsuit, std::string_view codeColumn,
+                                    std::string_view valueColumn) {
     const std::string code = trimmed(lawsuit.text(codeColumn));
     const esocial::Decimal value = amount(lawsuit, valueColumn);
-    if (code.empty() || value.units() <= 0) return;
+    if (code.empty() || value.units() <= 0) return nullptr;
     const auto number = esocial::parseInteger(code);
     if (!number) {
         refuseUncodedValue(lawsuitRecord(lawsuit),
                            "código de receita (" + std::string(codeColumn) + ")",
                            lawsuit.text(codeColumn));
     }
-    parent.add(item).set("tpCR", *number).set("vrCR", value);
+    return &parent.add(item).set("tpCR", *number).set("vrCR", value);
 }
 
 }  // namespace
@@ -49,11 +54,22 @@ void MontarS2501(BuildContext& context, payroll::PayrollSession& session,
     esocial::ValueGroup& calcTrib = ideTrab.add("calcTrib");
     calcTrib.set("perRef", lawsuit.text("E_VAL2"))
         .set("vrBcCpMensal", amount(lawsuit, "E_PAG_BINSS"))
-        .set("vrBcCp13", amount(lawsuit, "E_PAG_BDECI"))
-        .set("vrRendIRRF", amount(lawsuit, "E_PAG_IR"))
-        .set("vrRendIRRF13", amount(lawsuit, "E_PAG_IR13"));
+        .set("vrBcCp13", amount(lawsuit, "E_PAG_BDECI"));
     addRevenueItem(calcTrib, "infoCRContrib", lawsuit, "E_PAG_IN_CREC", "E_PAG_IN_VREC");
-    addRevenueItem(ideTrab, "infoCRIRRF", lawsuit, "E_PAG_IR_CREC", "E_PAG_IR_VREC");
+    esocial::ValueGroup* incomeTax =
+        addRevenueItem(ideTrab, "infoCRIRRF", lawsuit, "E_PAG_IR_CREC", "E_PAG_IR_VREC");
+    // The income-tax bases go with the period in the S-1.1 layout, and with the income tax
+    // withheld (infoCRIRRF/infoIR) in the later ones, which have no place for them without it.
+    if (context.version == esocial::TVersaoeSocial::veS01_01_00) {
+        calcTrib.set("vrRendIRRF", amount(lawsuit, "E_PAG_IR"))
+            .set("vrRendIRRF13", amount(lawsuit, "E_PAG_IR13"));
+    } else if (incomeTax) {
+        esocial::ValueGroup& income = incomeTax->group("infoIR");
+        income.set("vrRendTrib", amount(lawsuit, "E_PAG_IR"));
+        const auto* code = std::get_if<std::int64_t>(&incomeTax->value("tpCR"));
+        if (code == nullptr || *code != accumulatedIncome)
+            income.set("vrRendTrib13", amount(lawsuit, "E_PAG_IR13"));
+    }
 
     auto& event = eventos.NaoPeriodicos.S2501.Add();
     fillHeader(event, context);

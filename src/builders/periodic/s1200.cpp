@@ -12,15 +12,16 @@
 #include "builders/code_lists.h"
 #include "builders/conversions.h"
 #include "builders/header_groups.h"
+#include "builders/periodic/payroll_demonstration.h"
 #include "builders/rubric_factor.h"
 #include "builders/worker_codes.h"
+#include "payroll/payroll_schema.h"
 #include "payroll/records.h"
 
 namespace builders {
 
 namespace {
 
-constexpr const char* paymentDemonstration = "001";  // ideDmDev: one demonstration per worker
 constexpr const char* lotacao = "001";
 constexpr std::int64_t cnpjInscription = 1;
 constexpr std::int64_t incomeTaxFromPayroll = 0;  // indApurIR of the S-1.x layouts
@@ -30,12 +31,20 @@ constexpr int factorPlaces = 4;  // E_ACR as GetFatorRubrica reads it
 const esocial::Decimal plainFactor(100, 0);
 constexpr int monthlySlots = 40;
 constexpr int partnerSlots = 9;
+// FOLPROLA's slots, by position: from its 13th column on, nine runs of three columns each (the
+// rubric code, a column not read, the value).
+constexpr std::size_t firstPartnerSlotColumn = 13;
+constexpr std::size_t columnsPerPartnerSlot = 3;
+constexpr std::size_t partnerSlotValueOffset = 2;
 // The accident-leave FGTS base goes with this quantity.
 const esocial::Decimal fgtsBaseQuantity(1, 1);
 const esocial::Decimal oneUnit(1, 0);
 constexpr std::size_t receiptLength = 23;
 constexpr std::size_t receiptWorkerStart = 25;
 constexpr std::size_t workerCodeLength = 6;
+constexpr const char* remunerationEvent = "S-1200";  // PD_REG of its receipts
+constexpr const char* nonEmployeeStart = "S-2300";   // PR_REG of the registrations
+constexpr std::int64_t notExposed = 1;               // grauExp of a worker not exposed
 
 enum class PayrollKind { Monthly, FirstInstallment, Annual };
 
@@ -125,10 +134,12 @@ SourceRows readSources(payroll::PayrollSession& session, const BuildContext& con
     SourceRows rows;
     for (const CodeSlice& slice : codeSlices(codes)) {
         // The worker joins on the code and the company, as one code can exist in two
-        // companies. The role joins only to find the worker: its own columns (F_ESPECIAL among
-        // them) are not read.
+        // companies. The role joins to find the worker; of its columns only its exposure grade
+        // is read, under a name of its own (the payroll row has an F_ESPECIAL too).
         std::string sql =
-            "SELECT " + table + ".*, FP_COD, FP_CIC, FP_CAT, FP_DT1, FP_DT2, FP_F30, FP_F31 FROM " +
+            "SELECT " + table +
+            ".*, FP_COD, FP_CIC, FP_CAT, FP_DT1, FP_DT2, FP_F30, FP_F31, FP_NOM, FP_COMPLETO, "
+            "FP_D13, FP_CBO, FOLFUNCA.F_ESPECIAL AS FUNCAO_ESPECIAL FROM " +
             table + " INNER JOIN FOLFUNCI ON FP_COD = " + prefix + "COD AND FP_EMP = " + prefix +
             "EMP INNER JOIN CTBEMPR2 ON E_CO = " + prefix +
             "EMP INNER JOIN FOLFUNCA ON F_CO = FP_FUN WHERE E_ATIVA2 = :active AND " + prefix +
@@ -267,12 +278,31 @@ RowResult employeeItems(RubricFactors& factors, const payroll::Record& row,
     return result;
 }
 
+// The code and value columns of each partner slot, as the payroll's FOLPROLA holds them.
+struct PartnerSlot {
+    std::string code;
+    std::string value;
+};
+
+const std::vector<PartnerSlot>& partnerSlotColumns() {
+    static const std::vector<PartnerSlot> slots = [] {
+        const auto& columns = payroll::payrollTable("FOLPROLA").columns;
+        std::vector<PartnerSlot> found;
+        for (std::size_t slot = 0; slot < partnerSlots; ++slot) {
+            const std::size_t code = firstPartnerSlotColumn - 1 + slot * columnsPerPartnerSlot;
+            found.push_back(
+                {columns.at(code).name, columns.at(code + partnerSlotValueOffset).name});
+        }
+        return found;
+    }();
+    return slots;
+}
+
 std::vector<Item> proLaboreItems(const payroll::Record& row, const Parameters& parameters) {
     std::vector<Item> items{{parameters.proLabore, oneUnit, amount(row, "P_TPR"), {}}};
-    for (int slot = 1; slot <= partnerSlots; ++slot) {
-        const std::string number = std::to_string(slot);
-        const std::string code = trimmed(row.text("P_CV" + number));
-        const esocial::Decimal value = amount(row, "P_VA" + number);
+    for (const PartnerSlot& slot : partnerSlotColumns()) {
+        const std::string code = trimmed(row.text(slot.code));
+        const esocial::Decimal value = amount(row, slot.value);
         if (!code.empty() && isPositive(value)) items.push_back({code, oneUnit, value, {}});
     }
     return items;
@@ -289,23 +319,52 @@ std::vector<Item> selfEmployedItems(const payroll::Record& row, const Parameters
     return items;
 }
 
-// The receipt listed for the worker in the lists of the competence; empty when none.
+// The receipt of the worker's S-1200 of the period already accepted; a worker without one sends
+// an original event.
 struct Rectification {
     bool rectifies = false;
     std::string receipt;
 };
 
-Rectification rectificationOf(const RectificationLists& lists, const std::string& competence,
+// The receipts of the period's S-1200 the payroll log keeps per worker (FOLESOCIAL_PROTOCOL_DET,
+// period "yyyymm", or "yyyy13" for the 13th salary), by worker code.
+std::map<std::string, std::string, std::less<>> loggedReceipts(payroll::PayrollSession& session,
+                                                               const BuildContext& context,
+                                                               const Period& period) {
+    const std::string periodCode =
+        period.year + (period.kind == PayrollKind::Annual ? "13" : period.month);
+    std::map<std::string, std::string, std::less<>> receipts;
+    for (const payroll::Record& row :
+         payroll::Query(session,
+                        "SELECT PD_FUN, PD_RECIBO FROM FOLESOCIAL_PROTOCOL_DET WHERE PD_EMP = "
+                        ":company AND PD_REG = :event AND PD_COD = :period")
+             .bind(context.companyCode)
+             .bind(remunerationEvent)
+             .bind(periodCode)
+             .records()) {
+        const std::string receipt = trimmed(row.text("PD_RECIBO"));
+        if (!receipt.empty()) receipts.emplace(trimmed(row.text("PD_FUN")), receipt);
+    }
+    return receipts;
+}
+
+// The worker's receipt as the payroll log keeps it, else as the installation lists it for the
+// competence; none, and the event is an original.
+Rectification rectificationOf(const std::map<std::string, std::string, std::less<>>& logged,
+                              const RectificationLists& lists, const std::string& competence,
                               const std::string& workerCode) {
+    if (const auto found = logged.find(workerCode); found != logged.end()) {
+        return {true, found->second};
+    }
     for (const RectifiedCompetence& list : lists) {
         if (list.competence != competence) continue;
         for (const std::string& line : list.lines) {
-            if (trimmed(characterRange(line, receiptWorkerStart, workerCodeLength)) ==
-                trimmed(workerCode)) {
-                return {true, trimmed(characterRange(line, 1, receiptLength))};
+            const std::string receipt = trimmed(characterRange(line, 1, receiptLength));
+            if (!receipt.empty() &&
+                trimmed(characterRange(line, receiptWorkerStart, workerCodeLength)) == workerCode) {
+                return {true, receipt};
             }
         }
-        return {true, {}};
     }
     return {};
 }
@@ -337,15 +396,90 @@ void fillItems(esocial::TEvtRemun& event, esocial::ValueGroup& remuneration,
     }
 }
 
-// Exposure grades of special retirement (F_ESPECIAL 1 to 4); other values send no group.
-bool isExposureGrade(std::int64_t grade) { return grade >= 1 && grade <= 4; }
+// The categories whose remuneration must tell the worker's exposure to harmful agents:
+// employees, public servants and casual workers (1XX to 3XX) and the cooperative members 731,
+// 734 and 738. Any other category must not.
+bool tellsExposure(std::int64_t category) {
+    return (category >= 100 && category < 400) || category == 731 || category == 734 ||
+           category == 738;
+}
+
+// grauExp of the payroll row's F_ESPECIAL (of the role's, for the rows of a payroll without
+// one): 1 to 4 as they stand, 0 or empty a worker not exposed; any other value refuses the row.
+std::int64_t exposureGrade(const payroll::Record& row, RowKind kind) {
+    const char* column = kind == RowKind::Employee ? "F_ESPECIAL" : "FUNCAO_ESPECIAL";
+    const std::string value = trimmed(row.text(column));
+    if (value.empty()) return notExposed;
+    const bool digits = std::all_of(value.begin(), value.end(), [](char character) {
+        return character >= '0' && character <= '9';
+    });
+    const std::int64_t grade = digits ? zeroPrefixedInteger(value) : -1;
+    if (grade == 0) return notExposed;
+    if (grade < 1 || grade > 4) {
+        refuseUncodedValue(workerRecordName(trimmed(row.text("FP_COD"))),
+                           kind == RowKind::Employee
+                               ? "grau de exposição a agentes nocivos (F_ESPECIAL)"
+                               : "grau de exposição a agentes nocivos da função (F_ESPECIAL)",
+                           value);
+    }
+    return grade;
+}
+
+// The categories whose remuneration, without the worker's S-2300 nor matricula, must say the
+// worker's occupation (infoComplCont).
+bool needsOccupation(std::int64_t category) {
+    const std::int64_t group = category / 100;
+    return group == 2 || group == 4 || group == 5 || group == 7 || category == 304 ||
+           category == 305 || category == 902;
+}
+
+// Who the worker is, for the service that has no registration of them (partners and
+// self-employed without an S-2300): the name, the birth date and, for the categories that need
+// it, the occupation. A value the payroll lacks refuses the row.
+struct Identification {
+    std::string name;
+    esocial::Date birth;
+    std::string occupation;  // CBO; empty when the category does not need it
+};
+
+Identification identificationOf(const payroll::Record& row, std::int64_t category) {
+    const std::string worker = workerRecordName(trimmed(row.text("FP_COD")));
+    Identification identification;
+    identification.name = trimmed(row.text("FP_COMPLETO"));
+    if (identification.name.empty()) identification.name = trimmed(row.text("FP_NOM"));
+    if (identification.name.empty()) {
+        throw BuildRefused(worker +
+                           ": sem o nome (FP_COMPLETO/FP_NOM), exigido na remuneração "
+                           "de quem não tem o evento S-2300.");
+    }
+    identification.birth = dateOfColumn(row.text("FP_D13"));
+    if (!identification.birth.isSet()) {
+        throw BuildRefused(worker +
+                           ": sem a data de nascimento (FP_D13), exigida na "
+                           "remuneração de quem não tem o evento S-2300.");
+    }
+    if (needsOccupation(category)) {
+        identification.occupation = trimmed(row.text("FP_CBO"));
+        if (identification.occupation.empty()) {
+            throw BuildRefused(worker +
+                               ": sem o CBO (FP_CBO), exigido na remuneração de quem "
+                               "não tem o evento S-2300.");
+        }
+    }
+    return identification;
+}
 
 void addEvent(esocial::TEventos& eventos, const BuildContext& context, const Period& period,
               const Rectification& rectification, const payroll::Record& row, RowKind kind,
-              const std::vector<Item>& items) {
+              const std::vector<Item>& items, bool registered) {
     // What can refuse the row or end the run is read before the event is added.
     const std::string cpf = workerCpf(row.text("FP_CIC"), row.text("FP_COD"));
     const std::int64_t category = wholeNumber(trimmed(row.text("FP_CAT")));
+    const std::optional<std::int64_t> grade =
+        tellsExposure(category) ? std::optional(exposureGrade(row, kind)) : std::nullopt;
+    const std::optional<Identification> identification =
+        kind != RowKind::Employee && !registered ? std::optional(identificationOf(row, category))
+                                                 : std::nullopt;
 
     auto& event = eventos.Periodicos.S1200.Add();
     event.Origem = trimmed(row.text("FP_COD"));
@@ -360,8 +494,19 @@ void addEvent(esocial::TEventos& eventos, const BuildContext& context, const Per
 
     esocial::ValueGroup& body = event.body();
     body.set("ideTrabalhador/cpfTrab", cpf);
+    // The layout of version 2.4.1 keeps the occupation with the identification; the later ones
+    // in the demonstration.
+    const bool occupationWithIdentification =
+        context.version == esocial::TVersaoeSocial::ve02_04_01;
+    if (identification) {
+        esocial::ValueGroup& complement = body.group("ideTrabalhador/infoComplem");
+        complement.set("nmTrab", identification->name).set("dtNascto", identification->birth);
+        if (occupationWithIdentification && !identification->occupation.empty()) {
+            complement.set("codCBO", identification->occupation);
+        }
+    }
     esocial::ValueGroup& demonstration = body.add("dmDev");
-    demonstration.set("ideDmDev", paymentDemonstration).set("codCateg", category);
+    demonstration.set("ideDmDev", payrollDemonstrationId()).set("codCateg", category);
     esocial::ValueGroup& estabLot = demonstration.add("infoPerApur/ideEstabLot");
     estabLot.set("tpInsc", cnpjInscription)
         .set("nrInsc", context.employerNumber)
@@ -369,10 +514,26 @@ void addEvent(esocial::TEventos& eventos, const BuildContext& context, const Per
     esocial::ValueGroup& remuneration = estabLot.add("remunPerApur");
     if (kind == RowKind::Employee) remuneration.set("matricula", row.text("FP_COD"));
     fillItems(event, remuneration, items, context.version);
-    if (kind == RowKind::Employee) {
-        const std::int64_t grade = zeroPrefixedInteger(trimmed(row.text("F_ESPECIAL")));
-        if (isExposureGrade(grade)) remuneration.set("infoAgNocivo/grauExp", grade);
+    if (grade) remuneration.set("infoAgNocivo/grauExp", *grade);
+    if (identification && !occupationWithIdentification && !identification->occupation.empty()) {
+        demonstration.set("infoComplCont/codCBO", identification->occupation);
     }
+}
+
+// Whether the payroll log keeps the receipt of the person's S-2300 (their registration as a
+// worker without employment bond), sent for the person's code.
+bool registeredWithoutBond(payroll::PayrollSession& session, const BuildContext& context,
+                           const std::string& code) {
+    const auto rows = payroll::Query(session,
+                                     "SELECT PR_RECIBO FROM FOLESOCIAL_PROTOCOL WHERE PR_EMP = "
+                                     ":company AND PR_REG = :event AND PR_COD = :code")
+                          .bind(context.companyCode)
+                          .bind(nonEmployeeStart)
+                          .bind(code)
+                          .records();
+    return std::any_of(rows.begin(), rows.end(), [](const payroll::Record& row) {
+        return !trimmed(row.text("PR_RECIBO")).empty();
+    });
 }
 
 }  // namespace
@@ -394,6 +555,7 @@ void buildRemunerations(BuildContext& context, payroll::PayrollSession& session,
     const std::string onlyWorker = trimmed(context.block.onlyWorker);
     std::vector<std::string> notices;
     std::map<RowKind, SourceRows> sources = readBlockSources(session, context, period);
+    const auto receipts = loggedReceipts(session, context, period);
     RubricFactors factors(session, "S-1200");
     factors.read(slotRubrics(sources[RowKind::Employee]));
 
@@ -432,9 +594,12 @@ void buildRemunerations(BuildContext& context, payroll::PayrollSession& session,
                 break;
         }
         try {
-            addEvent(eventos, context, period,
-                     rectificationOf(rectifications, trimmed(context.period.competence), code), row,
-                     kind, result.items);
+            const bool registered =
+                kind != RowKind::Employee && registeredWithoutBond(session, context, code);
+            addEvent(
+                eventos, context, period,
+                rectificationOf(receipts, rectifications, trimmed(context.period.competence), code),
+                row, kind, result.items, registered);
         } catch (const BuildRefused& refusal) {
             notices.push_back(refusal.what());
             continue;

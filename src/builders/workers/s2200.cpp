@@ -1,6 +1,3 @@
-#include <algorithm>
-#include <cctype>
-
 #include "builders/conversions.h"
 #include "builders/header_groups.h"
 #include "builders/worker_codes.h"
@@ -11,39 +8,31 @@ namespace builders {
 
 namespace {
 
+// The payroll keeps no country of birth: its workers are born in Brazil.
 constexpr std::string_view brazil = "105";
 constexpr std::string_view rotatingSchedule = "Conforme escala de revezamento";
 constexpr std::int64_t weekDays = 7;
 
-// nrLograd: the house number is kept in the street text, so every digit of it, in order.
-std::string streetNumber(const std::string& street) {
-    std::string digits;
-    std::copy_if(street.begin(), street.end(), std::back_inserter(digits),
-                 [](unsigned char c) { return std::isdigit(c) != 0; });
-    return digits.empty() ? "S/N" : digits;
-}
-
 void fillWorker(esocial::ValueGroup& trabalhador, const payroll::Record& worker,
-                const std::vector<Dependant>& dependants) {
+                const esocial::Date& admission, const std::vector<Dependant>& dependants) {
     trabalhador.set("cpfTrab", workerCpf(worker.text("FP_CIC"), worker.text("FP_COD")))
         .set("nisTrab", trimmed(worker.text("FP_PIS")))  // required by the 2.x layouts
-        .set("nmTrab", worker.text("FP_COMPLETO"))
-        .set("sexo", sexCode(isMale(worker.text("FP_C16"))))
-        .set("racaCor",
-             raceCode(zeroPrefixedInteger(worker.text("FP_COR"))).value_or(defaultRaceCode))
-        .set("estCiv", maritalStatusCode(zeroPrefixedInteger(worker.text("FP_C17")))
-                           .value_or(defaultMaritalStatusCode))
-        .set("grauInstr", educationCode(zeroPrefixedInteger(worker.text("FP_C15")))
-                              .value_or(std::string(defaultEducationCode)));
+        .set("nmTrab", requiredWorkerText(worker, "FP_COMPLETO", "nome completo (FP_COMPLETO)"))
+        .set("sexo", workerSex(worker))
+        .set("racaCor", workerRace(worker, admission))
+        .set("grauInstr", workerEducation(worker));
+    if (const auto maritalStatus = workerMaritalStatus(worker)) {
+        trabalhador.set("estCiv", *maritalStatus);
+    }
     trabalhador.group("nascimento")
-        .set("dtNascto", dateOfColumn(worker.text("FP_D13")))
+        .set("dtNascto", requiredWorkerDate(worker, "FP_D13", "data de nascimento (FP_D13)"))
         .set("paisNascto", std::string(brazil))
-        .set("paisNac", std::string(brazil));
-    esocial::ValueGroup& brasil = trabalhador.group("endereco/brasil");
-    fillAddressWithoutNumber(brasil, worker);
-    brasil.set("nrLograd", streetNumber(trimmed(worker.text("FP_LOG"))));
-    fillDeficiency(trabalhador, worker, "S");
+        .set("paisNac", workerNationality(worker));
+    fillAddress(trabalhador.group("endereco/brasil"), worker);
+    fillDeficiency(trabalhador, worker);
     for (const Dependant& dependant : dependants) {
+        // No sexoDep: the layouts take it only under the own social-security regime of public
+        // servants (tpRegPrev 2), and these workers are of the general regime.
         trabalhador.add("dependente")
             .set("tpDep", dependant.type)
             .set("nmDep", dependant.name)
@@ -56,39 +45,30 @@ void fillWorker(esocial::ValueGroup& trabalhador, const payroll::Record& worker,
     }
 }
 
-std::int64_t workingTimeRegime(const payroll::Record& worker) {
-    return codeOrRefusal(worker, "F_REGIME", "regime de jornada (F_REGIME)", workingTimeRegimeCode);
-}
-
-// infoCeletista goes only with the union of the category: the layouts require its CNPJ.
+// infoCeletista, required of every employee: with the union of the category of the worker's
+// company, refused by categoryUnionCnpj when there is none.
 void fillCeletista(esocial::ValueGroup& vinculo, const payroll::Record& worker,
-                   const BuildContext& context, std::int64_t baseMonth,
+                   const esocial::Date& admission, std::int64_t baseMonth,
                    const std::string& unionCnpj) {
-    const std::int64_t regime = workingTimeRegime(worker);
-    if (unionCnpj.empty()) return;
     esocial::ValueGroup& celetista = vinculo.group("infoRegimeTrab/infoCeletista");
-    celetista.set("dtAdm", dateOfColumn(worker.text("FP_D11")))
+    celetista.set("dtAdm", admission)
         .set("tpAdmissao", std::int64_t{1})
         .set("indAdmissao", std::int64_t{1})
-        .set("tpRegJor", regime)
+        .set("tpRegJor", workingTimeRegime(worker))
         .set("natAtividade", std::int64_t{1})
         .set("dtBase", baseMonth)
         .set("cnpjSindCategProf", unionCnpj);
-    if (isApprentice(worker)) {
-        celetista.group("aprend")
-            .set("indAprend", std::int64_t{1})
-            .set("cnpjEntQual", context.employerNumber)
-            .set("cnpjPrat", context.employerNumber);
-    }
+    if (isApprentice(worker)) fillApprentice(celetista, worker);
 }
 
 void fillContract(esocial::ValueGroup& contrato, const payroll::Record& worker,
                   const BuildContext& context) {
     const bool apprentice = isApprentice(worker);
     contrato.set("nmCargo", trimmed(worker.text("F_DE")))
-        .set("CBOCargo", worker.text("FP_CBO"))
         .set("codCargo", worker.text("FP_FUN"))
-        .set("codCateg", zeroPrefixedInteger(worker.text("FP_CAT")));
+        .set("codCateg",
+             zeroPrefixedInteger(requiredWorkerText(worker, "FP_CAT", "categoria (FP_CAT)")));
+    if (esocial::isSLayout(context.version)) contrato.set("CBOCargo", workerCbo(worker));
     contrato.group("remuneracao")
         .set("vrSalFx", decimalOfColumn(worker.text("FP_SAT"), 2))
         .set("undSalFixo", salaryUnit(worker));
@@ -119,19 +99,23 @@ void fillContract(esocial::ValueGroup& contrato, const payroll::Record& worker,
 
 void MontarS2200(BuildContext& context, payroll::PayrollSession& session,
                  esocial::TEventos& eventos) {
-    const std::int64_t baseMonth = collectiveAgreementMonth(session, context);
-    const std::string unionCnpj = categoryUnionCnpj(session);
     const auto worker = findWorker(session, context);
     if (!worker) throw BuildRefused("Nenhum Funcionário localizado.");
+    // The parameters and the union are those of the worker's own company, which is the current
+    // one unless the companies are consolidated.
+    const std::int64_t baseMonth = collectiveAgreementMonth(session, worker->text("FP_EMP"));
+    const std::string unionCnpj = categoryUnionCnpj(session, *worker);
+    const esocial::Date admission =
+        requiredWorkerDate(*worker, "FP_D11", "data de admissão (FP_D11)");
 
     esocial::ValueGroup body;
-    fillWorker(body.group("trabalhador"), *worker, declaredDependants(session, *worker));
+    fillWorker(body.group("trabalhador"), *worker, admission, declaredDependants(session, *worker));
     esocial::ValueGroup& vinculo = body.group("vinculo");
     vinculo.set("matricula", worker->text("FP_COD"))
         .set("tpRegTrab", std::int64_t{1})
         .set("tpRegPrev", std::int64_t{1})
         .set("cadIni", context.initialRegistration ? "S" : "N");
-    fillCeletista(vinculo, *worker, context, baseMonth, unionCnpj);
+    fillCeletista(vinculo, *worker, admission, baseMonth, unionCnpj);
     fillContract(vinculo.group("infoContrato"), *worker, context);
 
     auto& event = eventos.NaoPeriodicos.S2200.Add();

@@ -8,44 +8,39 @@ namespace builders {
 
 namespace {
 
-// The change of registration data sends no default for a code outside its tables: a worker
-// whose race or education the payroll codes otherwise is refused, one without a listed
-// marital status goes without it (the field is optional).
-std::int64_t race(const payroll::Record& worker) {
-    return codeOrRefusal(worker, "FP_COR", "raça/cor (FP_COR)", raceCode);
-}
+// The payroll keeps no country of birth: its workers are born in Brazil.
+constexpr const char* brazil = "105";
 
-std::string education(const payroll::Record& worker) {
-    return codeOrRefusal(worker, "FP_C15", "grau de instrução (FP_C15)", educationCode);
-}
-
+// The change of registration data sends the worker's current data, coded as the admission
+// codes it: a code outside the tables refuses the worker, a marital status without a code goes
+// without it (the field is optional).
 void fillWorkerData(esocial::ValueGroup& dados, const payroll::Record& worker,
-                    const std::vector<Dependant>& dependants) {
+                    const esocial::Date& changeDate, const std::vector<Dependant>& dependants) {
+    const std::string nationality = workerNationality(worker);
     dados.set("nisTrab", trimmed(worker.text("FP_PIS")))
-        .set("nmTrab", worker.text("FP_COMPLETO"))
-        .set("sexo", sexCode(isMale(worker.text("FP_C16"))))
-        .set("racaCor", race(worker))
-        .set("grauInstr", education(worker))
-        .set("paisNac", worker.text("FP_PAIS"));
+        .set("nmTrab", requiredWorkerText(worker, "FP_COMPLETO", "nome completo (FP_COMPLETO)"))
+        .set("sexo", workerSex(worker))
+        .set("racaCor", workerRace(worker, changeDate))
+        .set("grauInstr", workerEducation(worker))
+        .set("paisNac", nationality);
     // The 2.x layouts repeat the birth of the worker in every change.
     dados.group("nascimento")
         .set("dtNascto", dateOfColumn(worker.text("FP_D13")))
-        .set("paisNascto", "105")
-        .set("paisNac", worker.text("FP_PAIS"));
-    if (const auto maritalStatus = maritalStatusCode(zeroPrefixedInteger(worker.text("FP_C17")))) {
+        .set("paisNascto", brazil)
+        .set("paisNac", nationality);
+    if (const auto maritalStatus = workerMaritalStatus(worker)) {
         dados.set("estCiv", *maritalStatus);
     }
-    esocial::ValueGroup& brasil = dados.group("endereco/brasil");
-    fillAddressWithoutNumber(brasil, worker);
-    brasil.set("nrLograd", "0");
-    fillDeficiency(dados, worker, "N");
+    fillAddress(dados.group("endereco/brasil"), worker);
+    fillDeficiency(dados, worker);
     for (const Dependant& dependant : dependants) {
+        // No sexoDep: the layouts take it only under the own social-security regime of public
+        // servants (tpRegPrev 2), and these workers are of the general regime.
         dados.add("dependente")
             .set("tpDep", dependant.type)
             .set("nmDep", dependant.name)
             .set("dtNascto", dependant.birth)
             .set("cpfDep", dependant.cpf)
-            .set("sexoDep", sexCode(dependant.male))
             .set("depIRRF", flagText(dependant.incomeTax))
             .set("depSF", flagText(dependant.familyAllowance))
             .set("incTrab", flagText(dependant.unableToWork));
@@ -63,9 +58,10 @@ void MontarS2205(BuildContext& context, payroll::PayrollSession& session,
 
     esocial::ValueGroup body;
     body.set("ideTrabalhador/cpfTrab", workerCpf(worker->text("FP_CIC"), worker->text("FP_COD")));
+    const esocial::Date changeDate = gridDate(context.recordText);
     esocial::ValueGroup& alteracao = body.group("alteracao");
-    alteracao.set("dtAlteracao", gridDate(context.recordText));
-    fillWorkerData(alteracao.group("dadosTrabalhador"), *worker,
+    alteracao.set("dtAlteracao", changeDate);
+    fillWorkerData(alteracao.group("dadosTrabalhador"), *worker, changeDate,
                    declaredDependants(session, *worker));
 
     auto& event = eventos.NaoPeriodicos.S2205.Add();

@@ -65,11 +65,12 @@ void fillContract(esocial::ValueGroup& contrato, const payroll::Record& worker,
                   const BuildContext& context) {
     const bool sLayout = esocial::isSLayout(context.version);
     if (sLayout) {
-        contrato.set("nmCargo", worker.text("F_DE")).set("CBOCargo", worker.text("FP_CBO"));
+        contrato.set("nmCargo", worker.text("F_DE")).set("CBOCargo", workerCbo(worker));
     } else {
         contrato.set("codCargo", worker.text("FP_FUN"));
     }
-    contrato.set("codCateg", zeroPrefixedInteger(worker.text("FP_CAT")));
+    contrato.set("codCateg",
+                 zeroPrefixedInteger(requiredWorkerText(worker, "FP_CAT", "categoria (FP_CAT)")));
     fillSalary(contrato.group("remuneracao"), worker, context);
     esocial::ValueGroup& duracao = contrato.group("duracao");
     if (isApprentice(worker)) {
@@ -92,10 +93,12 @@ void fillContract(esocial::ValueGroup& contrato, const payroll::Record& worker,
 
 void MontarS2206(BuildContext& context, payroll::PayrollSession& session,
                  esocial::TEventos& eventos) {
-    const std::int64_t baseMonth = collectiveAgreementMonth(session, context);
-    const std::string unionCnpj = categoryUnionCnpj(session);
     const auto worker = findWorkerWithSchedule(session, context);
     if (!worker) throw BuildRefused("Nenhuma Alteração localizada...");
+    // The parameters and the union are those of the worker's own company, which is the current
+    // one unless the companies are consolidated.
+    const std::int64_t baseMonth = collectiveAgreementMonth(session, worker->text("FP_EMP"));
+    const std::string unionCnpj = categoryUnionCnpj(session, *worker);
 
     esocial::ValueGroup body;
     body.group("ideVinculo")
@@ -110,19 +113,14 @@ void MontarS2206(BuildContext& context, payroll::PayrollSession& session,
     vinculo.set("tpRegPrev", std::int64_t{1});
     // The S-1.x layouts moved the regime and the contract into the bond.
     esocial::ValueGroup& contractParent = esocial::isSLayout(context.version) ? vinculo : alteracao;
-    // infoCeletista goes only with the union of the category: the layouts require its CNPJ.
-    if (!unionCnpj.empty()) {
-        esocial::ValueGroup& celetista = contractParent.group("infoRegimeTrab/infoCeletista");
-        celetista.set("tpRegJor", std::int64_t{1})
-            .set("natAtividade", std::int64_t{1})
-            .set("dtBase", baseMonth)
-            .set("cnpjSindCategProf", unionCnpj);
-        if (isApprentice(*worker) &&
-            esocial::ordinal(context.version) >= firstOrdinalWithApprentice) {
-            celetista.group("aprend")
-                .set("indAprend", std::int64_t{1})
-                .set("cnpjEntQual", context.employerNumber);
-        }
+    // infoCeletista, required of every employee, as the admission sends it.
+    esocial::ValueGroup& celetista = contractParent.group("infoRegimeTrab/infoCeletista");
+    celetista.set("tpRegJor", workingTimeRegime(*worker))
+        .set("natAtividade", std::int64_t{1})
+        .set("dtBase", baseMonth)
+        .set("cnpjSindCategProf", unionCnpj);
+    if (isApprentice(*worker) && esocial::ordinal(context.version) >= firstOrdinalWithApprentice) {
+        fillApprentice(celetista, *worker);
     }
     fillContract(contractParent.group("infoContrato"), *worker, context);
 

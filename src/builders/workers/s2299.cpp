@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <chrono>
+#include <stdexcept>
 #include <string>
 
 #include "builders/conversions.h"
@@ -16,13 +18,21 @@ namespace {
 constexpr const char* paymentDemonstration = "001";
 constexpr const char* lotacao = "001";
 constexpr std::int64_t cnpjInscription = 1;
-constexpr std::int64_t incomeTaxFromPayroll = 1;  // indApurIR
+// indApurIR: the income tax of the severance pay is worked out as in the monthly payroll, as
+// S-1200 declares it.
+constexpr std::int64_t incomeTaxFromPayroll = 0;
 // A surcharge factor of 100 is the rubric's plain value and goes unsent.
 constexpr std::int64_t plainFactorUnits = 1000000;  // 100 with four places
-// Notice paid in cash projects the end of the bond this many days after the termination.
-constexpr int projectedNoticeDays = 30;
-constexpr std::int64_t alimonyInValue = 2;  // pensAlim: alimony withheld as an amount
-constexpr std::int64_t noAlimony = 0;
+// The notice is of 30 days and 3 more per full year of service, up to 90 days in all.
+constexpr int baseNoticeDays = 30;
+constexpr int noticeDaysPerYear = 3;
+constexpr int longestNotice = 90;
+// pensAlim tells the FGTS to withhold alimony from the worker's account. The payroll keeps no
+// such order: the alimony it keeps (RE_DV06) is withheld from the severance pay and goes as a
+// deduction rubric, so declaring it here would withhold it twice.
+constexpr std::int64_t noFgtsAlimony = 0;
+// grauExp of a worker exposed to no harmful agent.
+constexpr std::int64_t notExposed = 1;
 
 esocial::Date daysAfter(const esocial::Date& date, int days) {
     using namespace std::chrono;
@@ -35,22 +45,55 @@ esocial::Date daysAfter(const esocial::Date& date, int days) {
 
 bool isPositive(const std::string& cell) { return severanceNumber(cell).units() > 0; }
 
-// Special-retirement exposure grades (F_ESPECIAL 1 to 4); other values send no exposure group.
-bool isExposureGrade(std::int64_t grade) { return grade >= 1 && grade <= 4; }
+// Full years from the admission to the termination.
+int fullYearsOfService(const esocial::Date& admission, const esocial::Date& dismissal) {
+    int years = dismissal.year - admission.year;
+    if (dismissal.month < admission.month ||
+        (dismissal.month == admission.month && dismissal.day < admission.day)) {
+        --years;
+    }
+    return std::max(years, 0);
+}
+
+int noticeDays(const payroll::Record& termination, const esocial::Date& dismissal) {
+    if (trimmed(termination.text("FP_D11")).empty()) {
+        refuseMissingValue(workerRecordName(termination.text("RE_FUN")),
+                           "data de admissão (FP_D11)");
+    }
+    const int years = fullYearsOfService(dateOfColumn(termination.text("FP_D11")), dismissal);
+    return std::min(baseNoticeDays + noticeDaysPerYear * years, longestNotice);
+}
+
+// grauExp of the worker's job (F_ESPECIAL 1 to 4; 0 or empty: not exposed). Every worker of the
+// general social-security regime declares it.
+std::int64_t exposureGrade(const payroll::Record& termination) {
+    const std::string grade = trimmed(termination.text("F_ESPECIAL"));
+    constexpr std::string_view field = "grau de exposição a agentes nocivos (F_ESPECIAL)";
+    const std::string record = "Função " + termination.text("FP_FUN");
+    std::int64_t value = 0;
+    try {
+        value = zeroPrefixedInteger(grade);
+    } catch (const std::invalid_argument&) {
+        refuseUncodedValue(record, field, grade);
+    }
+    if (value == 0) return notExposed;
+    if (value < 1 || value > 4) refuseUncodedValue(record, field, grade);
+    return value;
+}
 
 esocial::ValueGroup dismissalInfo(const payroll::Record& termination) {
     const esocial::Date dismissal = dateOfColumn(termination.text("RE_AFA"));
     const bool noticePaid = isPositive(termination.text("RE_PV02"));
-    const bool alimony = isPositive(termination.text("RE_DV06"));
 
     esocial::ValueGroup info;
     info.set("mtvDeslig", termination.text("D_ESOCIAL"))
         .set("dtDeslig", dismissal)
         .set("dtAvPrv", dateOfColumn(termination.text("RE_APR")))
         .set("indPagtoAPI", noticePaid ? "S" : "N");
-    if (noticePaid) info.set("dtProjFimAPI", daysAfter(dismissal, projectedNoticeDays));
-    info.set("pensAlim", alimony ? alimonyInValue : noAlimony);
-    if (alimony) info.set("vrAlim", decimalOfColumn(termination.text("RE_DV06"), 2));
+    if (noticePaid) {
+        info.set("dtProjFimAPI", daysAfter(dismissal, noticeDays(termination, dismissal)));
+    }
+    info.set("pensAlim", noFgtsAlimony);
     // Layout 2.4.1 asks whether the worker has a loan guaranteed by the FGTS; the payroll keeps
     // none.
     info.set("consigFGTS/idConsig", "N");
@@ -93,7 +136,7 @@ esocial::ValueGroup severancePay(const SeveranceItemsGrid& grid, const BuildCont
         if (severanceNumber(item[itemFactor]).units() < 0) continue;
         addPaidRubric(estabLot, item);
     }
-    if (isExposureGrade(exposureGrade)) estabLot.set("infoAgNocivo/grauExp", exposureGrade);
+    estabLot.set("infoAgNocivo/grauExp", exposureGrade);
     return pay;
 }
 
@@ -103,7 +146,7 @@ void MontarS2299(BuildContext& context, payroll::PayrollSession& session,
                  esocial::TEventos& eventos) {
     const auto termination =
         terminationQuery(session, context,
-                         "SELECT RE_EMP, RE_FUN, RE_AFA, RE_PV02, RE_DV06, FP_CIC, FP_PIS, "
+                         "SELECT RE_EMP, RE_FUN, RE_AFA, RE_PV02, FP_CIC, FP_PIS, FP_D11, FP_FUN, "
                          "D_ESOCIAL, F_ESPECIAL, RE_APR FROM FOLRESCI "
                          "INNER JOIN FOLFUNCI ON FP_COD = RE_FUN AND FP_EMP = RE_EMP "
                          "INNER JOIN FOLMDEMI ON D_COD = RE_DES "
@@ -116,8 +159,8 @@ void MontarS2299(BuildContext& context, payroll::PayrollSession& session,
     esocial::ValueGroup info = dismissalInfo(*termination);
     CarregarVerbasRescisao(context, session);
     if (context.severanceItems.tag == 1) {
-        info.group("verbasResc") = severancePay(
-            context.severanceItems, context, zeroPrefixedInteger(termination->text("F_ESPECIAL")));
+        info.group("verbasResc") =
+            severancePay(context.severanceItems, context, exposureGrade(*termination));
     }
 
     auto& event = eventos.NaoPeriodicos.S2299.Add();

@@ -6,6 +6,7 @@
 #include "builders/conversions.h"
 #include "builders/rubric_factor.h"
 #include "builders/workers/worker_query.h"
+#include "payroll/optional_columns.h"
 #include "payroll/records.h"
 
 namespace builders {
@@ -14,7 +15,8 @@ namespace {
 
 // Where each grid row takes its item from: the rubric code, quantity and value columns of the
 // termination (FOLRESCI), or of the company's parameters (FOLPARAM) for the two items the
-// termination keeps without a code. Rows 26 to 28 stay empty.
+// termination keeps without a code: the item of the termination's own rubric (RE_ARR2) and the
+// deductions of rows 26 to 29, the alimony withheld from the severance pay (RE_DV06) among them.
 struct ItemSource {
     std::size_t row;
     std::string_view code;
@@ -47,6 +49,9 @@ constexpr std::array itemSources{
     ItemSource{23, "RE_DC01", "", "RE_DV01"},
     ItemSource{24, "RE_DC02", "", "RE_DV02"},
     ItemSource{25, "RE_DC03", "", "RE_DV03"},
+    ItemSource{26, "P_RES_DV04", "", "RE_DV04"},
+    ItemSource{27, "P_RES_DV05", "", "RE_DV05"},
+    ItemSource{28, "P_RES_DV06", "", "RE_DV06"},
     ItemSource{29, "P_EVE39", "", "RE_DV07"},
     ItemSource{30, "RE_VC01", "", "RE_VV01"},
     ItemSource{31, "RE_VC02", "", "RE_VV02"},
@@ -74,16 +79,22 @@ constexpr int numberPlaces = 4;
 // Items totalling 1.00 (in units of four places) or less send no severance pay.
 constexpr std::int64_t largestUnsentTotal = 10000;
 
-std::string itemsQuery() {
+// The deductions whose rubric the company's parameters name: a value without its rubric could
+// not be sent, and the worker would be paid as if it had not been withheld.
+bool isParameterDeduction(const ItemSource& source) { return source.code.starts_with("P_RES_DV"); }
+
+std::string itemsQuery(payroll::PayrollSession& session) {
     std::string columns;
     for (const ItemSource& source : itemSources) {
         for (const std::string_view column : {source.code, source.quantity, source.value}) {
             if (column.empty()) continue;
             if (!columns.empty()) columns += ", ";
-            columns += column;
+            columns += isParameterDeduction(source) && column == source.code
+                           ? payroll::optionalColumn(session, "FOLPARAM", column)
+                           : std::string(column);
         }
     }
-    return "SELECT " + columns + " FROM FOLRESCI INNER JOIN FOLPARAM ON P_EMP = RE_EMP";
+    return "SELECT RE_EMP, " + columns + " FROM FOLRESCI INNER JOIN FOLPARAM ON P_EMP = RE_EMP";
 }
 
 // A quantity or value column as grid text; NULL leaves the cell empty.
@@ -108,7 +119,7 @@ void CarregarVerbasRescisao(BuildContext& context, payroll::PayrollSession& sess
     for (std::size_t row = 1; row < grid.rows.size(); ++row) grid.rows[row] = {};
     grid.tag = 0;
 
-    const auto items = terminationQuery(session, context, itemsQuery()).first();
+    const auto items = terminationQuery(session, context, itemsQuery(session)).first();
     if (!items) return;
     for (const ItemSource& source : itemSources) {
         SeveranceItemsGrid::Row& row = grid.rows[source.row];
@@ -117,6 +128,12 @@ void CarregarVerbasRescisao(BuildContext& context, payroll::PayrollSession& sess
             row[itemQuantity] = numberText(items->text(source.quantity));
         }
         row[itemValue] = numberText(items->text(source.value));
+        if (isParameterDeduction(source) && trimmed(row[itemCode]).empty() &&
+            severanceNumber(row[itemValue]).units() > 0) {
+            refuseMissingValue("Parâmetros da empresa " + items->text("RE_EMP"),
+                               "rubrica do desconto " + std::string(source.value) +
+                                   " da rescisão (" + std::string(source.code) + ")");
+        }
         if (!trimmed(row[itemCode]).empty()) {
             row[itemFactor] = GetFatorRubrica(session, row[itemCode], "S-2299").toText();
         }
