@@ -267,7 +267,8 @@ TEST_P(EmployerTablesTest, S1010OfARubricInEveryLayout) {
                           [](TVersaoeSocial, const std::string& document) {
                               EXPECT_EQ(elementText(document, "codRubr"), "001");
                               EXPECT_EQ(elementText(document, "ideTabRubr"), "001");
-                              EXPECT_EQ(elementText(document, "iniValid"), "2014-01");
+                              // The nature's 2014 moves up to the employer's validity.
+                              EXPECT_EQ(elementText(document, "iniValid"), "2018-08");
                               EXPECT_EQ(elementText(document, "dscRubr"), "SALARIO MENSAL");
                               EXPECT_EQ(elementText(document, "natRubr"), "1000");
                               EXPECT_EQ(elementText(document, "tpRubr"), "1");
@@ -296,15 +297,15 @@ TEST_P(EmployerTablesTest, S1010TypeIncidencesAndValidityFromThePayrollColumns) 
     };
     const Case cases[] = {
         // Codes compare as numbers: above 500 is a deduction, "1000" among them.
-        {"500", "4", "S", "S", "S", "1000", "1", "31", "46", "11", "1000", "2014-01"},
-        {"501", "5", "S", "S", "N", "9201", "2", "32", "47", "00", "9201", "2016-07"},
-        {"1000", "9", "S", "S", "S", "1000", "2", "11", "48", "11", "1000", "2014-01"},
-        {"101", "11", "S", "S", "S", "1000", "1", "51", "11", "11", "1000", "2014-01"},
-        {"102", "15", "S", "S", "S", "1000", "1", "12", "32", "12", "1000", "2014-01"},
-        {"103", "19", "S", "S", "S", "1000", "1", "11", "33", "11", "1000", "2014-01"},
-        {"104", "7", "S", "S", "S", "1000", "1", "11", "11", "11", "1000", "2014-01"},
+        {"500", "4", "S", "S", "S", "1000", "1", "31", "46", "11", "1000", "2018-08"},
+        {"501", "5", "S", "S", "N", "9201", "2", "32", "47", "00", "9201", "2018-08"},
+        {"1000", "9", "S", "S", "S", "1000", "2", "11", "48", "11", "1000", "2018-08"},
+        {"101", "11", "S", "S", "S", "1000", "1", "51", "11", "11", "1000", "2018-08"},
+        {"102", "15", "S", "S", "S", "1000", "1", "12", "32", "12", "1000", "2018-08"},
+        {"103", "19", "S", "S", "S", "1000", "1", "11", "33", "11", "1000", "2018-08"},
+        {"104", "7", "S", "S", "S", "1000", "1", "11", "11", "11", "1000", "2018-08"},
         // Only a capital "S" counts; an empty class is class 0.
-        {"105", "", "s", "", "N", "1000", "1", "00", "00", "00", "1000", "2014-01"},
+        {"105", "", "s", "", "N", "1000", "1", "00", "00", "00", "1000", "2018-08"},
         // An empty nature is 0; a nature with blanks is sent trimmed but looked up as stored.
         {"106", "1", "S", "S", "S", "", "1", "11", "11", "11", "0", "2018-08"},
         {"107", "1", "S", "S", "S", " 1000", "1", "11", "11", "11", "1000", "2018-08"},

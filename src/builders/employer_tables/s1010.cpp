@@ -11,8 +11,6 @@ namespace builders {
 
 namespace {
 
-constexpr const char* defaultValidityStart = "2018-08";
-
 // Social-security and income-tax incidence by the payroll class of the rubric (E_CLASS1), when
 // the rubric is subject to them; any other class gives "11".
 struct ClassIncidence {
@@ -40,8 +38,9 @@ std::string validityStart(payroll::PayrollSession& session, const std::string& n
                                        "WHERE T3_COD = :nature")
                             .bind(natureCode)
                             .first();
-    if (!nature || nature->text("T3_COD").empty()) return defaultValidityStart;
-    return yearMonth(dateOfColumn(nature->text("T3_VAL")));
+    if (!nature || nature->text("T3_COD").empty()) return std::string(employerValidityStart);
+    // The service takes no rubric valid before the employer's own information.
+    return withinEmployerValidity(yearMonth(dateOfColumn(nature->text("T3_VAL"))));
 }
 
 }  // namespace
@@ -77,7 +76,7 @@ void MontarS1010(BuildContext& context, payroll::PayrollSession& session,
         // The 2.x layouts require the union incidence; the payroll keeps none, so: none.
         .set("codIncSIND", "00");
     if (GetTipoOperacao(context) == esocial::TModoLancamento::mlAlteracao) {
-        operation.set("novaValidade/iniValid", defaultValidityStart);
+        operation.set("novaValidade/iniValid", std::string(employerValidityStart));
     }
 
     auto& event = eventos.Tabelas.S1010.Add();
