@@ -22,6 +22,10 @@ std::string salaryRubric() {
     return signedEvent(rubricEvent(salaryRubricId, "1000", "1", "11"));
 }
 
+std::string withheldRubric() {
+    return signedEvent(rubricEvent(withheldRubricId, "9201", "2", "31"));
+}
+
 // The evento elements of a processed batch.
 std::vector<const xmlNode*> eventResults(const Answer& answer) {
     return esocial_sim::childElements(esocial_sim::descendantElement(answer.root(), "retornoEventos"),
@@ -58,7 +62,14 @@ std::string withWrappedBase64(std::string document) {
     return document;
 }
 
-using BatchFlowTest = SimServerTest;
+// The service knows the company: its S-1000 was accepted.
+class BatchFlowTest : public SimServerTest {
+  protected:
+    void SetUp() override {
+        SimServerTest::SetUp();
+        acceptEmployer();
+    }
+};
 
 TEST_F(BatchFlowTest, ASentBatchWaitsThenComesBackWithASignedReceipt) {
     const std::string protocol = sendBatch(1, {salaryRubric()});
@@ -104,7 +115,8 @@ TEST_F(BatchFlowTest, RefusedEventsCarryTheCodeOfTheirFault) {
 TEST_F(BatchFlowTest, AnEventSentAgainGetsItsFirstReceiptOnlyWhenItPassesAndHasTheSameContent) {
     const std::string rubric = salaryRubric();
     const std::string remuneration = signedEvent(remunerationEvent(remunerationId));
-    const std::string rubricReceipt = processedBatch(sendBatch(1, {rubric})).value("nrRecibo");
+    const std::string rubricReceipt =
+        processedBatch(sendBatch(1, {rubric, withheldRubric()})).value("nrRecibo");
     const std::string remunerationReceipt =
         processedBatch(sendBatch(3, {remuneration})).value("nrRecibo");
     ASSERT_FALSE(rubricReceipt.empty());
@@ -142,7 +154,7 @@ TEST_F(BatchFlowTest, AnEventSentAgainGetsItsFirstReceiptOnlyWhenItPassesAndHasT
 
 TEST_F(BatchFlowTest, AnAcceptedRemunerationBringsItsContributionBases) {
     processedBatch(sendBatch(
-        1, {salaryRubric(), signedEvent(rubricEvent(withheldRubricId, "9201", "2", "31"))}));
+        1, {salaryRubric(), withheldRubric()}));
     const struct {
         const char* period;
         const char* id;
@@ -177,7 +189,7 @@ TEST_F(BatchFlowTest, AnAcceptedRemunerationBringsItsContributionBases) {
 
 TEST_F(BatchFlowTest, ClosingAPeriodBringsTheEmployerTotalOfItsBases) {
     processedBatch(sendBatch(
-        1, {salaryRubric(), signedEvent(rubricEvent(withheldRubricId, "9201", "2", "31"))}));
+        1, {salaryRubric(), withheldRubric()}));
     processedBatch(sendBatch(3, {signedEvent(remunerationEvent(remunerationId))}));
     const Answer processed = processedBatch(sendBatch(
         3, {signedEvent(closingEvent("ID1123456780000002024030514070900015", "2024-02")),

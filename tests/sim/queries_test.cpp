@@ -38,13 +38,18 @@ std::string downloadRequest(bool byId, std::string_view key) {
 constexpr const char* anyTime =
     "<dtIni>2000-01-01T00:00:00</dtIni><dtFim>2099-12-31T23:59:59</dtFim>";
 
+constexpr const char* withheldRubricId = "ID1123456780000002024030514070900019";
+
 class QueriesTest : public SimServerTest {
   protected:
     void SetUp() override {
         SimServerTest::SetUp();
-        rubricReceipt_ = processedBatch(sendBatch(1, {signedEvent(rubricEvent(rubricId, "1000", "1",
-                                                                              "11"))}))
-                             .value("nrRecibo");
+        acceptEmployer();
+        rubricReceipt_ =
+            processedBatch(sendBatch(1, {signedEvent(rubricEvent(rubricId, "1000", "1", "11")),
+                                         signedEvent(rubricEvent(withheldRubricId, "9201", "2",
+                                                                 "31"))}))
+                .value("nrRecibo");
         remunerationReceipt_ =
             processedBatch(sendBatch(3, {signedEvent(remunerationEvent(remunerationId))}))
                 .value("nrRecibo");

@@ -127,6 +127,16 @@ std::filesystem::path newFolder() {
 
 }  // namespace
 
+std::string employerEvent(std::string_view id) {
+    return eventFrame(
+        "evtInfoEmpregador", "evtInfoEmpregador", id,
+        "<ideEvento><tpAmb>2</tpAmb><procEmi>1</procEmi><verProc>1.0</verProc></ideEvento>" +
+            std::string(companyFrame) +
+            "<infoEmpregador><inclusao><idePeriodo><iniValid>2024-01</iniValid></idePeriodo>"
+            "<infoCadastro><classTrib>99</classTrib><indDesFolha>0</indDesFolha>"
+            "<indOptRegEletron>0</indOptRegEletron></infoCadastro></inclusao></infoEmpregador>");
+}
+
 std::string rubricEvent(std::string_view id, std::string_view code, std::string_view type,
                         std::string_view incidence) {
     return eventFrame(
@@ -302,6 +312,13 @@ std::string SimServerTest::sendBatch(int group, const std::vector<std::string>& 
                                                batchDocument(group, signedEvents)));
     EXPECT_EQ(answer.value("cdResposta"), "201") << answer.text;
     return answer.value("protocoloEnvio");
+}
+
+void SimServerTest::acceptEmployer() {
+    const Answer answer =
+        processedBatch(sendBatch(1, {signedEvent(employerEvent("ID1123456780000002024010100000000001"))}));
+    ASSERT_FALSE(answer.value("nrRecibo").empty()) << answer.text;
+    server_->setProcessingDelay(options().processingDelay);
 }
 
 Answer SimServerTest::processedBatch(const std::string& protocol) {

@@ -16,6 +16,9 @@
 namespace sim_test {
 
 // Events of the test company (CNPJ 12345678000190) under layout S-1.2, unsigned.
+// The company's S-1000, valid from January 2024 on: the service takes no other event of the
+// company before it.
+std::string employerEvent(std::string_view id);
 std::string rubricEvent(std::string_view id, std::string_view code, std::string_view type,
                         std::string_view incidence);
 // An S-1200 paying 3500.00 of rubric 1000 and withholding 350.50 of rubric 9201, for a month
@@ -71,6 +74,8 @@ class SimServerTest : public testing::Test {
     // signatures verified.
     Answer validAnswer(esocial_sim::Operation operation, const Reply& reply);
 
+    // Sends the company's S-1000 and waits for its receipt.
+    void acceptEmployer();
     // Sends a batch and returns its protocol (the answer must be 201).
     std::string sendBatch(int group, const std::vector<std::string>& signedEvents);
     // Consults a protocol with the processing delay over.

@@ -7,6 +7,7 @@
 #include "esocial_sim/content_hash.h"
 #include "esocial_sim/employer_tables.h"
 #include "esocial_sim/employer_totalizer.h"
+#include "esocial_sim/event_rules.h"
 #include "esocial_sim/service_numbers.h"
 #include "esocial_sim/xml_reading.h"
 
@@ -53,8 +54,8 @@ std::string BatchProcessor::consult(const xmlNode* payload, Clock::time_point no
     if (!batch) return consultationRefusal(605, "Lote inexistente.");
     if (!batch->processingAnswer.empty()) return batch->processingAnswer;
 
-    const auto ready = Clock::time_point(std::chrono::milliseconds(batch->receivedAtMillis)) +
-                       processingDelay;
+    const auto ready =
+        Clock::time_point(std::chrono::milliseconds(batch->receivedAtMillis)) + processingDelay;
     if (now < ready) {
         const auto secondsLeft = std::chrono::ceil<std::chrono::seconds>(ready - now).count();
         return processingWaitingAnswer(receptionOf(*batch), static_cast<int>(secondsLeft));
@@ -95,7 +96,8 @@ EventResult BatchProcessor::processEvent(const xmlNode* item, const StoredBatch&
     outcome.processedAt = answerDateTime(now);
 
     if (eventRoot == nullptr) {
-        outcome.status = {401, "Conteúdo do evento inválido.",
+        outcome.status = {401,
+                          "Conteúdo do evento inválido.",
                           {{141, "O item do lote não contém um documento eSocial.", {}}}};
         return {itemId, false, eventReturnDocument(outcome), {}};
     }
@@ -109,7 +111,7 @@ EventResult BatchProcessor::processEvent(const xmlNode* item, const StoredBatch&
     if (const auto original = store_.findByContentHash(hash)) {
         return {itemId, true, original->receiptDocument, {}};
     }
-    outcome.status = checker_.checkHistory(facts);
+    outcome.status = checker_.checkHistory(facts, eventRoot);
     if (outcome.status.code != 201) return {itemId, false, eventReturnDocument(outcome), {}};
     return acceptEvent(eventRoot, facts, std::move(outcome), document, hash, now);
 }
@@ -125,25 +127,26 @@ EventResult BatchProcessor::acceptEvent(const xmlNode* eventRoot, const EventFac
     } else if (facts.kind == esocial::TTipoEvento::teS1299) {
         result.totalizers.push_back(employerTotalizer(facts, outcome.receipt, now));
     }
-    store_.saveAcceptedEvent(
-        {facts.id, outcome.receipt, contentHash, std::string(esocial::eventInfo(facts.kind).code),
-         facts.employerRoot, facts.workerCpf, facts.period, facts.tableKey, outcome.protocol,
-         outcome.receivedAt, outcome.processedAt, std::move(document), result.returnDocument});
+    store_.saveAcceptedEvent({facts.id, outcome.receipt, contentHash,
+                              std::string(esocial::eventInfo(facts.kind).code), facts.employerRoot,
+                              facts.workerCpf, facts.period, facts.tableKey, outcome.protocol,
+                              outcome.receivedAt, outcome.processedAt, std::move(document),
+                              result.returnDocument, facts.businessKey});
+    recordForRules(facts, outcome.receipt, store_);
     return result;
 }
 
 Totalizer BatchProcessor::basesTotalizer(const xmlNode* eventRoot, const EventFacts& facts,
                                          const std::string& receipt, Clock::time_point now) {
-    const std::string classTrib =
-        latestValue(store_, facts.employerRoot, "S-1000", "classTrib");
+    const std::string classTrib = latestValue(store_, facts.employerRoot, "S-1000", "classTrib");
     const auto incidences = rubricIncidences(store_, facts.employerRoot);
     BasesTotalizerInput input;
     input.remuneration = eventRoot;
     input.facts = &facts;
     input.receipt = receipt;
     input.classTrib = classTrib.empty() ? "99" : classTrib;
-    input.totalizerId =
-        totalizerId(facts, compactDateTime(now), static_cast<long>(store_.nextSequence("totalizador")));
+    input.totalizerId = totalizerId(facts, compactDateTime(now),
+                                    static_cast<long>(store_.nextSequence("totalizador")));
     input.incidence = [&](std::string_view code,
                           std::string_view table) -> std::optional<std::string> {
         const auto found = incidences.find(std::string(code) + ";" + std::string(table));

@@ -1,6 +1,7 @@
 #include "esocial_sim/event_checks.h"
 
 #include "esocial/esocial_exception.h"
+#include "esocial_sim/event_rules.h"
 #include "esocial_sim/xml_reading.h"
 
 namespace esocial_sim {
@@ -43,8 +44,7 @@ std::filesystem::path eventSchemaFile(const std::filesystem::path& schemaRoot,
 }
 
 EventChecker::EventChecker(std::filesystem::path schemaRoot, esocial::SchemaValidator& validator,
-                           const std::vector<esocial::Certificate>& authorities,
-                           StateStore& store)
+                           const std::vector<esocial::Certificate>& authorities, StateStore& store)
     : schemaRoot_(std::move(schemaRoot)),
       validator_(validator),
       chained_(authorities),
@@ -77,17 +77,18 @@ Status EventChecker::checkEvent(const EventFacts& facts, std::string_view docume
     return accepted;
 }
 
-Status EventChecker::checkHistory(const EventFacts& facts) {
+Status EventChecker::checkHistory(const EventFacts& facts, const xmlNode* eventRoot) {
     if (Status identifier = checkIdentifierFree(facts); identifier.code != 201) return identifier;
-    return checkPrecedence(facts);
+    return applyBusinessRules(facts, eventRoot, store_);
 }
 
 Status EventChecker::checkSchema(const EventFacts& facts, std::string_view document) {
     try {
         const esocial::ValidationResult result =
             validator_.validate(document, eventSchemaFile(schemaRoot_, facts.kind, *facts.version));
-        return result.valid ? accepted
-                            : Status{402, "Schema Inválido.", reportOccurrences(142, result.errors)};
+        return result.valid
+                   ? accepted
+                   : Status{402, "Schema Inválido.", reportOccurrences(142, result.errors)};
     } catch (const esocial::EeSocialException& missingSchema) {
         return refused(403, "Leiaute do evento inválido.", 103, missingSchema.what());
     }
@@ -106,8 +107,8 @@ Status EventChecker::checkSignature(std::string_view document, const EventPlace&
     }
     const auto signer = signerCertificate(document);
     const std::string signerRoot = signer ? rootOfCertificate(*signer) : std::string{};
-    const std::string employerRoot = esocial_sim::employerRoot(place.employer.type,
-                                                               place.employer.number);
+    const std::string employerRoot =
+        esocial_sim::employerRoot(place.employer.type, place.employer.number);
     const std::string transmitterRoot =
         esocial_sim::employerRoot(place.transmitter.type, place.transmitter.number);
     if (!signerRoot.empty() && signerRoot != employerRoot && signerRoot != transmitterRoot) {
@@ -127,30 +128,6 @@ Status EventChecker::checkIdentifierFree(const EventFacts& facts) {
                        "Já existe evento recebido com o identificador " + facts.id +
                            " e conteúdo diferente (recibo " + taken->receipt + ").",
                        "evento/@Id");
-    }
-    return accepted;
-}
-
-Status EventChecker::checkPrecedence(const EventFacts& facts) {
-    if (!facts.correctedReceipt.empty()) {
-        const auto original = store_.findByReceipt(facts.correctedReceipt);
-        if (!original || original->employerRoot != facts.employerRoot ||
-            original->kindCode != esocial::eventInfo(facts.kind).code) {
-            return refused(401, "Conteúdo do evento inválido.", 105,
-                           "O evento a ser retificado não foi encontrado: recibo " +
-                               facts.correctedReceipt + ".",
-                           "ideEvento/nrRecibo");
-        }
-    }
-    if (facts.kind == esocial::TTipoEvento::teS3000) {
-        const auto excluded = store_.findByReceipt(facts.excludedReceipt);
-        if (!excluded || excluded->employerRoot != facts.employerRoot ||
-            excluded->kindCode != facts.excludedKind) {
-            return refused(401, "Conteúdo do evento inválido.", 105,
-                           "O evento a ser excluído não foi encontrado: recibo " +
-                               facts.excludedReceipt + ".",
-                           "infoExclusao/nrRecEvt");
-        }
     }
     return accepted;
 }

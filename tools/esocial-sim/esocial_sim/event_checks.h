@@ -36,14 +36,15 @@ class EventChecker {
 
     // 201 when the event on its own may be accepted, otherwise the refusal with its occurrences.
     Status checkEvent(const EventFacts& facts, std::string_view document, const EventPlace& place);
-    // 201 when an event that is not a duplicate fits what was accepted before.
-    Status checkHistory(const EventFacts& facts);
+    // 201 when an event that is not a duplicate fits what was accepted before: its identifier
+    // is free and it follows the business rules (event_rules.h). eventRoot is its eSocial
+    // element.
+    Status checkHistory(const EventFacts& facts, const xmlNode* eventRoot);
 
   private:
     Status checkSchema(const EventFacts& facts, std::string_view document);
     Status checkSignature(std::string_view document, const EventPlace& place);
     Status checkIdentifierFree(const EventFacts& facts);
-    Status checkPrecedence(const EventFacts& facts);
 
     std::filesystem::path schemaRoot_;
     esocial::SchemaValidator& validator_;

@@ -42,7 +42,26 @@ std::string firstText(const xmlNode* event, std::initializer_list<std::string_vi
     return {};
 }
 
+std::string businessKeyOf(const xmlNode* event, const EventFacts& facts) {
+    switch (batchGroupOf(facts.kind)) {
+        case 1:
+            return facts.tableKey;
+        case 3:
+            return facts.workerCpf + ';' + facts.period + ';' + facts.indApuracao;
+        default:
+            break;
+    }
+    for (std::string_view group : {"ideVinculo", "vinculo", "infoTSVInicio"}) {
+        if (std::string registration = textAt(event, {group, "matricula"}); !registration.empty()) {
+            return registration;
+        }
+    }
+    return {};
+}
+
 }  // namespace
+
+std::string_view EventFacts::kindCode() const { return esocial::eventInfo(kind).code; }
 
 std::string employerRoot(std::string_view inscriptionType, std::string_view number) {
     return std::string(inscriptionType == "1" ? number.substr(0, 8) : number);
@@ -71,15 +90,19 @@ EventFacts readEventFacts(const xmlNode* root) {
     facts.excludedKind = textAt(event, {"infoExclusao", "tpEvento"});
     facts.excludedReceipt = textAt(event, {"infoExclusao", "nrRecEvt"});
     if (facts.isKnownEvent() && batchGroupOf(facts.kind) == 1) facts.tableKey = tableKeyOf(event);
+    if (facts.isKnownEvent()) facts.businessKey = businessKeyOf(event, facts);
     return facts;
 }
 
 int batchGroupOf(esocial::TTipoEvento kind) {
     switch (esocial::eventInfo(kind).group) {
         case esocial::EventGroup::Iniciais:
-        case esocial::EventGroup::Tabelas: return 1;
-        case esocial::EventGroup::NaoPeriodicos: return 2;
-        case esocial::EventGroup::Periodicos: return 3;
+        case esocial::EventGroup::Tabelas:
+            return 1;
+        case esocial::EventGroup::NaoPeriodicos:
+            return 2;
+        case esocial::EventGroup::Periodicos:
+            return 3;
     }
     return 0;
 }

@@ -12,8 +12,8 @@ namespace esocial_sim {
 
 // What the service reads from an event document to check it, number it and find it again.
 struct EventFacts {
-    std::string id;           // of the event element
-    std::string rootElement;  // "evtRemun"
+    std::string id;                                  // of the event element
+    std::string rootElement;                         // "evtRemun"
     std::optional<esocial::TVersaoeSocial> version;  // from the namespace; empty when unknown
     esocial::TTipoEvento kind = esocial::TTipoEvento::teNaoIdentificado;
     int environment = 2;  // tpAmb
@@ -21,14 +21,19 @@ struct EventFacts {
     std::string employerNumber;
     std::string employerRoot;
     std::string workerCpf;
-    std::string period;            // perApur
+    std::string period;  // perApur
     std::string indApuracao;
     std::string correctedReceipt;  // nrRecibo of a rectification (indRetif 2)
     std::string excludedKind;      // S-3000: tpEvento
     std::string excludedReceipt;   // S-3000: nrRecEvt
     std::string tableKey;
+    // What makes the event one of its kind for the rules across events: "cpf;perApur;
+    // indApuracao" for periodic events (no CPF for the employer's own), the bond's matricula for
+    // the events of a bond, the table key for table events.
+    std::string businessKey;
 
     bool isKnownEvent() const { return kind != esocial::TTipoEvento::teNaoIdentificado; }
+    std::string_view kindCode() const;
 };
 
 // The employer's root: the first 8 digits of a CNPJ, else the whole number.

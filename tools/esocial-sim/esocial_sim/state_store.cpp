@@ -2,13 +2,15 @@
 
 #include <soci/sqlite3/soci-sqlite3.h>
 
+#include <algorithm>
+
 namespace esocial_sim {
 
 namespace {
 
 constexpr const char* eventColumns =
     "id, recibo, hash_conteudo, tipo, raiz_empregador, cpf_trabalhador, per_apur, chave, "
-    "protocolo, dh_recepcao, dh_processamento, documento, documento_recibo";
+    "protocolo, dh_recepcao, dh_processamento, documento, documento_recibo, chave_negocio";
 
 // The text columns of a row, in order, into the fields.
 void readTextColumns(const soci::row& row, std::initializer_list<std::string*> fields) {
@@ -21,7 +23,7 @@ AcceptedEvent eventFromRow(const soci::row& row) {
     readTextColumns(
         row, {&event.id, &event.receipt, &event.contentHash, &event.kindCode, &event.employerRoot,
               &event.workerCpf, &event.period, &event.tableKey, &event.protocol, &event.receivedAt,
-              &event.processedAt, &event.document, &event.receiptDocument});
+              &event.processedAt, &event.document, &event.receiptDocument, &event.businessKey});
     return event;
 }
 
@@ -39,13 +41,31 @@ StateStore::StateStore(const std::filesystem::path& file)
             "hash_conteudo TEXT NOT NULL, tipo TEXT NOT NULL, raiz_empregador TEXT NOT NULL, "
             "cpf_trabalhador TEXT NOT NULL, per_apur TEXT NOT NULL, chave TEXT NOT NULL, "
             "protocolo TEXT NOT NULL, dh_recepcao TEXT NOT NULL, dh_processamento TEXT NOT NULL, "
-            "documento TEXT NOT NULL, documento_recibo TEXT NOT NULL)";
+            "documento TEXT NOT NULL, documento_recibo TEXT NOT NULL, "
+            "chave_negocio TEXT NOT NULL DEFAULT '', recibo_exclusao TEXT NOT NULL DEFAULT '')";
+    addMissingColumns();
     sql_ << "CREATE TABLE IF NOT EXISTS totalizadores (id TEXT PRIMARY KEY, tipo TEXT NOT NULL, "
             "raiz_empregador TEXT NOT NULL, cpf_trabalhador TEXT NOT NULL, "
             "per_apur TEXT NOT NULL, ind_apuracao TEXT NOT NULL, recibo_base TEXT NOT NULL, "
             "documento TEXT NOT NULL)";
     sql_ << "CREATE INDEX IF NOT EXISTS eventos_hash ON eventos (hash_conteudo)";
     sql_ << "CREATE INDEX IF NOT EXISTS eventos_empregador ON eventos (raiz_empregador)";
+    sql_ << "CREATE INDEX IF NOT EXISTS eventos_chave ON eventos (raiz_empregador, tipo, "
+            "chave_negocio)";
+    sql_ << "CREATE INDEX IF NOT EXISTS eventos_trabalhador ON eventos (raiz_empregador, tipo, "
+            "cpf_trabalhador)";
+}
+
+// A state file of an earlier version of the service lacks the columns of the business rules;
+// its events count with an empty key, as events no rule looks for.
+void StateStore::addMissingColumns() {
+    std::vector<std::string> present;
+    soci::rowset<soci::row> columns = sql_.prepare << "PRAGMA table_info(eventos)";
+    for (const soci::row& column : columns) present.push_back(column.get<std::string>(1));
+    for (const char* column : {"chave_negocio", "recibo_exclusao"}) {
+        if (std::find(present.begin(), present.end(), column) != present.end()) continue;
+        sql_ << "ALTER TABLE eventos ADD COLUMN " << column << " TEXT NOT NULL DEFAULT ''";
+    }
 }
 
 std::int64_t StateStore::nextSequence(std::string_view counter) {
@@ -106,12 +126,12 @@ void StateStore::saveProcessingAnswer(std::string_view protocol, std::string_vie
 void StateStore::saveAcceptedEvent(const AcceptedEvent& event) {
     sql_ << "INSERT INTO eventos (" << eventColumns
          << ") VALUES (:id, :recibo, :hash, :tipo, :raiz, :cpf, :per, :chave, :protocolo, "
-            ":dhr, :dhp, :documento, :documento_recibo)",
+            ":dhr, :dhp, :documento, :documento_recibo, :chave_negocio)",
         soci::use(event.id), soci::use(event.receipt), soci::use(event.contentHash),
         soci::use(event.kindCode), soci::use(event.employerRoot), soci::use(event.workerCpf),
         soci::use(event.period), soci::use(event.tableKey), soci::use(event.protocol),
         soci::use(event.receivedAt), soci::use(event.processedAt), soci::use(event.document),
-        soci::use(event.receiptDocument);
+        soci::use(event.receiptDocument), soci::use(event.businessKey);
 }
 
 std::optional<AcceptedEvent> StateStore::findEventWhere(const std::string& column,
@@ -146,6 +166,77 @@ std::vector<AcceptedEvent> StateStore::eventsOfEmployer(std::string_view employe
                                     soci::use(key));
     for (const soci::row& row : rows) events.push_back(eventFromRow(row));
     return events;
+}
+
+void StateStore::markExcluded(std::string_view receipt, std::string_view exclusionReceipt) {
+    const std::string key(receipt), by(exclusionReceipt);
+    sql_ << "UPDATE eventos SET recibo_exclusao = :por WHERE recibo = :recibo", soci::use(by),
+        soci::use(key);
+}
+
+bool StateStore::isExcluded(std::string_view receipt) {
+    const std::string key(receipt);
+    std::string by;
+    sql_ << "SELECT recibo_exclusao FROM eventos WHERE recibo = :recibo", soci::into(by),
+        soci::use(key);
+    return sql_.got_data() && !by.empty();
+}
+
+std::vector<AcceptedEvent> StateStore::liveEventsWhere(
+    std::string_view employerRoot, const std::vector<std::string_view>& kindCodes,
+    const std::string& column, std::string_view value) {
+    std::vector<std::string> binds{std::string(employerRoot), std::string(value)};
+    std::string kinds;
+    for (std::string_view kind : kindCodes) {
+        kinds += (kinds.empty() ? ":k" : ", :k") + std::to_string(binds.size());
+        binds.emplace_back(kind);
+    }
+    soci::row row;
+    soci::statement statement(sql_);
+    statement.alloc();
+    statement.prepare("SELECT " + std::string(eventColumns) +
+                      " FROM eventos WHERE raiz_empregador = :raiz AND " + column +
+                      " = :valor AND recibo_exclusao = '' AND tipo IN (" + kinds +
+                      ") ORDER BY rowid");
+    statement.exchange(soci::into(row));
+    for (const std::string& bind : binds) statement.exchange(soci::use(bind));
+    statement.define_and_bind();
+    std::vector<AcceptedEvent> events;
+    if (statement.execute(true)) {
+        do {
+            events.push_back(eventFromRow(row));
+        } while (statement.fetch());
+    }
+    return events;
+}
+
+std::vector<AcceptedEvent> StateStore::liveEventsByKey(
+    std::string_view employerRoot, const std::vector<std::string_view>& kindCodes,
+    std::string_view businessKey) {
+    return liveEventsWhere(employerRoot, kindCodes, "chave_negocio", businessKey);
+}
+
+std::vector<AcceptedEvent> StateStore::liveEventsOfWorker(
+    std::string_view employerRoot, const std::vector<std::string_view>& kindCodes,
+    std::string_view workerCpf) {
+    return liveEventsWhere(employerRoot, kindCodes, "cpf_trabalhador", workerCpf);
+}
+
+std::vector<AcceptedEvent> StateStore::liveEventsOfKinds(
+    std::string_view employerRoot, const std::vector<std::string_view>& kindCodes) {
+    return liveEventsWhere(employerRoot, kindCodes, "raiz_empregador", employerRoot);
+}
+
+std::vector<std::string> StateStore::liveTableKeys(std::string_view employerRoot,
+                                                   std::string_view kindCode) {
+    const std::string root(employerRoot), kind(kindCode);
+    std::vector<std::string> keys;
+    soci::rowset<std::string> rows =
+        (sql_.prepare << "SELECT chave FROM eventos WHERE raiz_empregador = :raiz AND tipo = "
+                         ":tipo AND recibo_exclusao = '' ORDER BY rowid",
+         soci::use(root), soci::use(kind));
+    for (const std::string& key : rows) keys.push_back(key);
+    return keys;
 }
 
 void StateStore::saveTotalizer(const StoredTotalizer& totalizer) {

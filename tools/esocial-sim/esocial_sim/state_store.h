@@ -21,10 +21,10 @@ struct StoredBatch {
     std::string transmitterType;
     std::string transmitterNumber;
     int environment = 2;
-    std::string receivedAt;           // as answered (dhRecepcao)
+    std::string receivedAt;             // as answered (dhRecepcao)
     std::int64_t receivedAtMillis = 0;  // since the epoch, for the processing delay
-    std::string batchDocument;        // the eSocial element of the batch
-    std::string processingAnswer;     // the consultation answer once processed, else empty
+    std::string batchDocument;          // the eSocial element of the batch
+    std::string processingAnswer;       // the consultation answer once processed, else empty
 };
 
 // An accepted event, with what the receipt, the duplicate check, the identifier queries and
@@ -33,16 +33,17 @@ struct AcceptedEvent {
     std::string id;
     std::string receipt;
     std::string contentHash;
-    std::string kindCode;  // "S-1200"
+    std::string kindCode;      // "S-1200"
     std::string employerRoot;  // the first 8 digits of a CNPJ, or the CPF
     std::string workerCpf;
-    std::string period;    // perApur of periodic events
-    std::string tableKey;  // identification of table events, fields joined by ";"
+    std::string period;       // perApur of periodic events
+    std::string tableKey;     // identification of table events, fields joined by ";"
     std::string protocol;
     std::string receivedAt;
     std::string processedAt;
     std::string document;         // as sent
     std::string receiptDocument;  // the signed retornoEvento
+    std::string businessKey;      // what makes the event one of its kind (see EventFacts)
 };
 
 // A totalizer the service issued, with what the later totalizers of the period need.
@@ -77,6 +78,24 @@ class StateStore {
     // The accepted events of an employer, in order of reception.
     std::vector<AcceptedEvent> eventsOfEmployer(std::string_view employerRoot);
 
+    // An S-3000 excluded the event of that receipt.
+    void markExcluded(std::string_view receipt, std::string_view exclusionReceipt);
+    bool isExcluded(std::string_view receipt);
+    // The employer's accepted events of those kinds that no S-3000 excluded, in order of
+    // reception: with a business key, those of that key; with a CPF, those of that worker.
+    std::vector<AcceptedEvent> liveEventsByKey(std::string_view employerRoot,
+                                               const std::vector<std::string_view>& kindCodes,
+                                               std::string_view businessKey);
+    std::vector<AcceptedEvent> liveEventsOfWorker(std::string_view employerRoot,
+                                                  const std::vector<std::string_view>& kindCodes,
+                                                  std::string_view workerCpf);
+    // The table keys of the employer's live events of a kind (S-1010: "codRubr;ideTabRubr;
+    // iniValid[;fimValid]").
+    std::vector<AcceptedEvent> liveEventsOfKinds(std::string_view employerRoot,
+                                                 const std::vector<std::string_view>& kindCodes);
+    std::vector<std::string> liveTableKeys(std::string_view employerRoot,
+                                           std::string_view kindCode);
+
     void saveTotalizer(const StoredTotalizer& totalizer);
     // The totalizers of a type issued for an employer's period, in the order they were issued.
     std::vector<StoredTotalizer> totalizersOfPeriod(std::string_view type,
@@ -89,6 +108,10 @@ class StateStore {
 
   private:
     std::optional<AcceptedEvent> findEventWhere(const std::string& column, std::string_view value);
+    std::vector<AcceptedEvent> liveEventsWhere(std::string_view employerRoot,
+                                               const std::vector<std::string_view>& kindCodes,
+                                               const std::string& column, std::string_view value);
+    void addMissingColumns();
 
     soci::session sql_;
 };

@@ -48,6 +48,16 @@ const xmlNode* descendantElement(const xmlNode* start, std::string_view name) {
     return nullptr;
 }
 
+std::vector<const xmlNode*> descendantElements(const xmlNode* start, std::string_view name) {
+    std::vector<const xmlNode*> found;
+    if (start == nullptr) return found;
+    if (isElementNamed(start, name)) found.push_back(start);
+    for (const xmlNode* child = start->children; child != nullptr; child = child->next) {
+        for (const xmlNode* below : descendantElements(child, name)) found.push_back(below);
+    }
+    return found;
+}
+
 const xmlNode* firstChildElement(const xmlNode* parent) {
     if (parent == nullptr) return nullptr;
     for (const xmlNode* child = parent->children; child != nullptr; child = child->next) {

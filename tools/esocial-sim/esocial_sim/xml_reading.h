@@ -18,6 +18,8 @@ const xmlNode* childElement(const xmlNode* parent, std::string_view localName);
 std::vector<const xmlNode*> childElements(const xmlNode* parent, std::string_view localName);
 // The first element of that name in document order, the start element included.
 const xmlNode* descendantElement(const xmlNode* start, std::string_view localName);
+// Every element of that name below start (start included), in document order.
+std::vector<const xmlNode*> descendantElements(const xmlNode* start, std::string_view localName);
 // The first element child, whatever its name.
 const xmlNode* firstChildElement(const xmlNode* parent);
 
