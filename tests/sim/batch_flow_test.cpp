@@ -18,9 +18,7 @@ constexpr const char* salaryRubricId = "ID1123456780000002024030514070900011";
 constexpr const char* withheldRubricId = "ID1123456780000002024030514070900012";
 constexpr const char* remunerationId = "ID1123456780000002024030514070900013";
 
-std::string salaryRubric() {
-    return signedEvent(rubricEvent(salaryRubricId, "1000", "1", "11"));
-}
+std::string salaryRubric() { return signedEvent(rubricEvent(salaryRubricId, "1000", "1", "11")); }
 
 std::string withheldRubric() {
     return signedEvent(rubricEvent(withheldRubricId, "9201", "2", "31"));
@@ -28,8 +26,8 @@ std::string withheldRubric() {
 
 // The evento elements of a processed batch.
 std::vector<const xmlNode*> eventResults(const Answer& answer) {
-    return esocial_sim::childElements(esocial_sim::descendantElement(answer.root(), "retornoEventos"),
-                                      "evento");
+    return esocial_sim::childElements(
+        esocial_sim::descendantElement(answer.root(), "retornoEventos"), "evento");
 }
 
 std::string resultCode(const xmlNode* event) {
@@ -75,8 +73,8 @@ TEST_F(BatchFlowTest, ASentBatchWaitsThenComesBackWithASignedReceipt) {
     const std::string protocol = sendBatch(1, {salaryRubric()});
     EXPECT_TRUE(std::regex_match(protocol, std::regex(R"(1\.2\.\d{6}\.\d{19})"))) << protocol;
 
-    const Answer waiting = validAnswer(Operation::ConsultBatch,
-                                       call(Operation::ConsultBatch, consultationDocument(protocol)));
+    const Answer waiting = validAnswer(
+        Operation::ConsultBatch, call(Operation::ConsultBatch, consultationDocument(protocol)));
     EXPECT_EQ(waiting.value("cdResposta"), "101");
     EXPECT_GT(std::stoi(waiting.value("tempoEstimadoConclusao")), 0);
     EXPECT_EQ(waiting.value("protocoloEnvio"), protocol);
@@ -86,8 +84,8 @@ TEST_F(BatchFlowTest, ASentBatchWaitsThenComesBackWithASignedReceipt) {
     const auto events = eventResults(processed);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(resultCode(events[0]), "201") << processed.text;
-    const std::string receipt = esocial_sim::textAt(
-        esocial_sim::descendantElement(events[0], "recibo"), {"nrRecibo"});
+    const std::string receipt =
+        esocial_sim::textAt(esocial_sim::descendantElement(events[0], "recibo"), {"nrRecibo"});
     EXPECT_TRUE(std::regex_match(receipt, std::regex(R"(1\.2\.\d{19})"))) << receipt;
     EXPECT_EQ(processed.text, processedBatch(protocol).text) << "a processed batch answers alike";
 }
@@ -153,8 +151,7 @@ TEST_F(BatchFlowTest, AnEventSentAgainGetsItsFirstReceiptOnlyWhenItPassesAndHasT
 }
 
 TEST_F(BatchFlowTest, AnAcceptedRemunerationBringsItsContributionBases) {
-    processedBatch(sendBatch(
-        1, {salaryRubric(), withheldRubric()}));
+    processedBatch(sendBatch(1, {salaryRubric(), withheldRubric()}));
     const struct {
         const char* period;
         const char* id;
@@ -188,8 +185,7 @@ TEST_F(BatchFlowTest, AnAcceptedRemunerationBringsItsContributionBases) {
 }
 
 TEST_F(BatchFlowTest, ClosingAPeriodBringsTheEmployerTotalOfItsBases) {
-    processedBatch(sendBatch(
-        1, {salaryRubric(), withheldRubric()}));
+    processedBatch(sendBatch(1, {salaryRubric(), withheldRubric()}));
     processedBatch(sendBatch(3, {signedEvent(remunerationEvent(remunerationId))}));
     const Answer processed = processedBatch(sendBatch(
         3, {signedEvent(closingEvent("ID1123456780000002024030514070900015", "2024-02")),
@@ -240,9 +236,10 @@ TEST_F(BatchFlowTest, BatchesTheServiceCannotTakeAreRefusedAtReception) {
         {"other batch version",
          std::regex_replace(batchDocument(1, {rubric}), std::regex("envio/v1_1_1"), "envio/v1_0_0"),
          "403"},
-        {"schema", std::regex_replace(batchDocument(1, {rubric}),
-                                      std::regex("<nrInsc>12345678</nrInsc></ideEmpregador><ideT"),
-                                      "<nrInsc>X</nrInsc></ideEmpregador><ideT"),
+        {"schema",
+         std::regex_replace(batchDocument(1, {rubric}),
+                            std::regex("<nrInsc>12345678</nrInsc></ideEmpregador><ideT"),
+                            "<nrInsc>X</nrInsc></ideEmpregador><ideT"),
          "402"},
     };
     for (const auto& refused : cases) {
@@ -268,8 +265,8 @@ TEST_F(BatchFlowTest, ConsultationsTheServiceCannotAnswerAreRequestErrors) {
     };
     for (const auto& consultation : cases) {
         SCOPED_TRACE(consultation.name);
-        const Answer answer = validAnswer(
-            Operation::ConsultBatch, call(Operation::ConsultBatch, consultation.document));
+        const Answer answer = validAnswer(Operation::ConsultBatch,
+                                          call(Operation::ConsultBatch, consultation.document));
         EXPECT_EQ(answer.value("cdResposta"), consultation.code) << answer.text;
         EXPECT_EQ(answer.value("codigo"), consultation.occurrence);
     }

@@ -7,9 +7,9 @@
 namespace esocial_sim {
 namespace {
 
-const std::vector<std::string_view> required{
-    "--certificado", "s.pem", "--chave", "s.key", "--ca-clientes", "ca.pem",
-    "--schemas",     "xsd",   "--banco", "e.db"};
+const std::vector<std::string_view> required{"--certificado", "s.pem",  "--chave",   "s.key",
+                                             "--ca-clientes", "ca.pem", "--schemas", "xsd",
+                                             "--banco",       "e.db"};
 
 std::vector<std::string_view> with(std::vector<std::string_view> extra) {
     std::vector<std::string_view> arguments = required;
@@ -18,10 +18,9 @@ std::vector<std::string_view> with(std::vector<std::string_view> extra) {
 }
 
 TEST(CommandLine, ReadsEveryOption) {
-    const CommandLine command =
-        parseCommandLine(with({"--porta", "8443", "--atraso-processamento", "4", "--falha",
-                               "sem-resultado", "--atraso-resposta", "250",
-                               "--bloquear-download-inicio-mes"}));
+    const CommandLine command = parseCommandLine(
+        with({"--porta", "8443", "--atraso-processamento", "4", "--falha", "sem-resultado",
+              "--atraso-resposta", "250", "--bloquear-download-inicio-mes"}));
     const ServerOptions& options = command.options;
     EXPECT_FALSE(command.showHelp);
     EXPECT_EQ(options.port, 8443);
@@ -54,8 +53,8 @@ TEST(CommandLine, RefusesWhatItCannotUse) {
         {"missing value", with({"--porta"}), "Falta o valor de --porta"},
         {"not a number", with({"--porta", "x"}), "Valor inválido para --porta: x"},
         {"unknown fault", with({"--falha", "explodir"}), "Falha desconhecida: explodir"},
-        {"missing database",
-         std::vector<std::string_view>(required.begin(), required.end() - 2), "Informe --banco."},
+        {"missing database", std::vector<std::string_view>(required.begin(), required.end() - 2),
+         "Informe --banco."},
     };
     for (const auto& row : cases) {
         try {

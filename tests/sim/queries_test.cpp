@@ -12,8 +12,9 @@ using esocial_sim::Operation;
 
 constexpr const char* rubricId = "ID1123456780000002024030514070900021";
 constexpr const char* remunerationId = "ID1123456780000002024030514070900022";
-constexpr const char* company = "<ideEmpregador><tpInsc>1</tpInsc><nrInsc>12345678</nrInsc>"
-                                "</ideEmpregador>";
+constexpr const char* company =
+    "<ideEmpregador><tpInsc>1</tpInsc><nrInsc>12345678</nrInsc>"
+    "</ideEmpregador>";
 
 std::string identifiersQuery(std::string_view kind, std::string_view criteria) {
     const std::string element = "consultaEvts" + std::string(kind);
@@ -46,9 +47,9 @@ class QueriesTest : public SimServerTest {
         SimServerTest::SetUp();
         acceptEmployer();
         rubricReceipt_ =
-            processedBatch(sendBatch(1, {signedEvent(rubricEvent(rubricId, "1000", "1", "11")),
-                                         signedEvent(rubricEvent(withheldRubricId, "9201", "2",
-                                                                 "31"))}))
+            processedBatch(
+                sendBatch(1, {signedEvent(rubricEvent(rubricId, "1000", "1", "11")),
+                              signedEvent(rubricEvent(withheldRubricId, "9201", "2", "31"))}))
                 .value("nrRecibo");
         remunerationReceipt_ =
             processedBatch(sendBatch(3, {signedEvent(remunerationEvent(remunerationId))}))
@@ -99,8 +100,7 @@ TEST_F(QueriesTest, DownloadsReturnTheEventAndItsReceipt) {
         const xmlNode* file = esocial_sim::descendantElement(answer.root(), "arquivo");
         EXPECT_EQ(esocial_sim::textAt(file, {"status", "cdResposta"}), "201") << answer.text;
         EXPECT_NE(esocial_sim::descendantElement(file, "evtRemun"), nullptr);
-        EXPECT_EQ(esocial_sim::textAt(esocial_sim::descendantElement(file, "recibo"),
-                                      {"nrRecibo"}),
+        EXPECT_EQ(esocial_sim::textAt(esocial_sim::descendantElement(file, "recibo"), {"nrRecibo"}),
                   remunerationReceipt_);
     }
 }
@@ -113,9 +113,10 @@ TEST_F(QueriesTest, UnsignedOrUnknownRequestsAreRefused) {
                                         call(Operation::DownloadByReceipt, unsignedQuery));
     EXPECT_EQ(tampered.value("cdResposta"), "504");
 
-    const Answer unknown = validAnswer(
-        Operation::DownloadById,
-        call(Operation::DownloadById, downloadRequest(true, "ID1123456780000002024030514070999999")));
+    const Answer unknown =
+        validAnswer(Operation::DownloadById,
+                    call(Operation::DownloadById,
+                         downloadRequest(true, "ID1123456780000002024030514070999999")));
     EXPECT_EQ(unknown.value("cdResposta"), "201");
     EXPECT_EQ(esocial_sim::textAt(esocial_sim::descendantElement(unknown.root(), "arquivo"),
                                   {"status", "cdResposta"}),
@@ -125,9 +126,7 @@ TEST_F(QueriesTest, UnsignedOrUnknownRequestsAreRefused) {
 TEST(EarlyMonthDownloadRule, RefusesTheFirstSevenDaysOnlyWhenSwitchedOn) {
     using namespace std::chrono;
     // Noon in Brasília is 15:00 UTC.
-    const auto noonOf = [](int day) {
-        return sys_days{year{2024} / March / day} + hours{15};
-    };
+    const auto noonOf = [](int day) { return sys_days{year{2024} / March / day} + hours{15}; };
     const struct {
         int day;
         bool switchedOn;

@@ -48,16 +48,19 @@ std::string requestNamespace(Operation operation) {
         case Operation::SendBatch:
         case Operation::ConsultBatch:
             return "http://www.esocial.gov.br/schema/lote/eventos/envio/v1_1_1";
-        default: return std::string(esocial_sim::operationInfo(operation).serviceNamespace);
+        default:
+            return std::string(esocial_sim::operationInfo(operation).serviceNamespace);
     }
 }
 
 std::string requestWrapper(Operation operation) {
     switch (operation) {
         case Operation::SendBatch:
-        case Operation::ConsultBatch: return "loteEventos";
+        case Operation::ConsultBatch:
+            return "loteEventos";
         case Operation::DownloadById:
-        case Operation::DownloadByReceipt: return "solicitacao";
+        case Operation::DownloadByReceipt:
+            return "solicitacao";
         default:
             return "consultaEventos" +
                    std::string(esocial_sim::operationInfo(operation).name)
@@ -67,11 +70,15 @@ std::string requestWrapper(Operation operation) {
 
 std::string answerSchema(Operation operation) {
     switch (operation) {
-        case Operation::SendBatch: return "RetornoEnvioLoteEventos-v1_1_0.xsd";
-        case Operation::ConsultBatch: return "RetornoProcessamentoLote-v1_3_0.xsd";
+        case Operation::SendBatch:
+            return "RetornoEnvioLoteEventos-v1_1_0.xsd";
+        case Operation::ConsultBatch:
+            return "RetornoProcessamentoLote-v1_3_0.xsd";
         case Operation::DownloadById:
-        case Operation::DownloadByReceipt: return "RetornoSolicitacaoDownloadEventos-v1_0_0.xsd";
-        default: return "RetornoConsultaIdentificadoresEventos-v1_0_0.xsd";
+        case Operation::DownloadByReceipt:
+            return "RetornoSolicitacaoDownloadEventos-v1_0_0.xsd";
+        default:
+            return "RetornoConsultaIdentificadoresEventos-v1_0_0.xsd";
     }
 }
 
@@ -93,9 +100,8 @@ std::filesystem::path eventSchema(const xmlNode* root) {
 // The signed documents nested in a consultation answer: receipts and totalizers.
 void expectValidNestedDocuments(const xmlNode* answerRoot) {
     const esocial::SignatureVerifier verifier;
-    for (const xmlNode* event :
-         esocial_sim::childElements(esocial_sim::descendantElement(answerRoot, "retornoEventos"),
-                                    "evento")) {
+    for (const xmlNode* event : esocial_sim::childElements(
+             esocial_sim::descendantElement(answerRoot, "retornoEventos"), "evento")) {
         const xmlNode* receipt =
             esocial_sim::firstChildElement(esocial_sim::childElement(event, "retornoEvento"));
         const std::string receiptText = esocial_sim::standaloneDocument(receipt);
@@ -119,34 +125,36 @@ void expectValidNestedDocuments(const xmlNode* answerRoot) {
 
 std::filesystem::path newFolder() {
     std::random_device random;
-    auto folder = std::filesystem::temp_directory_path() /
-                  ("esocial-sim-teste-" + std::to_string(random()));
+    auto folder =
+        std::filesystem::temp_directory_path() / ("esocial-sim-teste-" + std::to_string(random()));
     std::filesystem::create_directories(folder);
     return folder;
 }
 
 }  // namespace
 
-std::string employerEvent(std::string_view id) {
+std::string employerEvent(std::string_view id, std::string_view validFrom) {
     return eventFrame(
         "evtInfoEmpregador", "evtInfoEmpregador", id,
         "<ideEvento><tpAmb>2</tpAmb><procEmi>1</procEmi><verProc>1.0</verProc></ideEvento>" +
-            std::string(companyFrame) +
-            "<infoEmpregador><inclusao><idePeriodo><iniValid>2024-01</iniValid></idePeriodo>"
+            std::string(companyFrame) + "<infoEmpregador><inclusao><idePeriodo><iniValid>" +
+            std::string(validFrom) +
+            "</iniValid></idePeriodo>"
             "<infoCadastro><classTrib>99</classTrib><indDesFolha>0</indDesFolha>"
             "<indOptRegEletron>0</indOptRegEletron></infoCadastro></inclusao></infoEmpregador>");
 }
 
 std::string rubricEvent(std::string_view id, std::string_view code, std::string_view type,
-                        std::string_view incidence) {
+                        std::string_view incidence, std::string_view validFrom) {
     return eventFrame(
         "evtTabRubrica", "evtTabRubrica", id,
         "<ideEvento><tpAmb>2</tpAmb><procEmi>1</procEmi><verProc>1.0</verProc></ideEvento>" +
-            std::string(companyFrame) +
-            "<infoRubrica><inclusao><ideRubrica><codRubr>" + std::string(code) +
-            "</codRubr><ideTabRubr>FOLHA</ideTabRubr><iniValid>2024-01</iniValid></ideRubrica>"
-            "<dadosRubrica><dscRubr>Rubrica " + std::string(code) +
-            "</dscRubr><natRubr>1000</natRubr><tpRubr>" + std::string(type) +
+            std::string(companyFrame) + "<infoRubrica><inclusao><ideRubrica><codRubr>" +
+            std::string(code) + "</codRubr><ideTabRubr>FOLHA</ideTabRubr><iniValid>" +
+            std::string(validFrom) +
+            "</iniValid></ideRubrica>"
+            "<dadosRubrica><dscRubr>Rubrica " +
+            std::string(code) + "</dscRubr><natRubr>1000</natRubr><tpRubr>" + std::string(type) +
             "</tpRubr><codIncCP>" + std::string(incidence) +
             "</codIncCP><codIncIRRF>11</codIncIRRF><codIncFGTS>11</codIncFGTS></dadosRubrica>"
             "</inclusao></infoRubrica>");
@@ -182,6 +190,62 @@ std::string closingEvent(std::string_view id, std::string_view period) {
                           "<infoFech><evtRemun>S</evtRemun><evtPgtos>N</evtPgtos><evtComProd>N"
                           "</evtComProd><evtContratAvNP>N</evtContratAvNP><evtInfoComplPer>N"
                           "</evtInfoComplPer></infoFech>");
+}
+
+std::string reopeningEvent(std::string_view id, std::string_view period) {
+    return eventFrame("evtReabreEvPer", "evtReabreEvPer", id,
+                      "<ideEvento><indApuracao>" + indApuracaoOf(period) +
+                          "</indApuracao><perApur>" + std::string(period) +
+                          "</perApur><tpAmb>2</tpAmb><procEmi>1</procEmi><verProc>1.0</verProc>"
+                          "</ideEvento>" +
+                          std::string(companyFrame));
+}
+
+std::string paymentEvent(std::string_view id, std::string_view period, std::string_view paidOn,
+                         std::string_view demonstrativePeriod, std::string_view demonstrative) {
+    return eventFrame(
+        "evtPgtos", "evtPgtos", id,
+        "<ideEvento><indRetif>1</indRetif><perApur>" + std::string(period) +
+            "</perApur><tpAmb>2</tpAmb><procEmi>1</procEmi><verProc>1.0</verProc></ideEvento>" +
+            std::string(companyFrame) +
+            "<ideBenef><cpfBenef>12345678909</cpfBenef><infoPgto><dtPgto>" + std::string(paidOn) +
+            "</dtPgto><tpPgto>1</tpPgto><perRef>" + std::string(demonstrativePeriod) +
+            "</perRef><ideDmDev>" + std::string(demonstrative) +
+            "</ideDmDev><vrLiq>3149.50</vrLiq></infoPgto></ideBenef>");
+}
+
+std::string leaveEvent(std::string_view id, std::string_view cpf, std::string_view matricula) {
+    return eventFrame(
+        "evtAfastTemp", "evtAfastTemp", id,
+        "<ideEvento><indRetif>1</indRetif><tpAmb>2</tpAmb><procEmi>1</procEmi><verProc>1.0"
+        "</verProc></ideEvento>" +
+            std::string(companyFrame) + "<ideVinculo><cpfTrab>" + std::string(cpf) +
+            "</cpfTrab><matricula>" + std::string(matricula) +
+            "</matricula></ideVinculo><infoAfastamento><iniAfastamento><dtIniAfast>2024-03-10"
+            "</dtIniAfast><codMotAfast>15</codMotAfast></iniAfastamento></infoAfastamento>");
+}
+
+std::string exclusionEvent(std::string_view id, std::string_view kindCode, std::string_view receipt,
+                           std::string_view cpf, std::string_view period) {
+    const std::string payroll = period.empty()
+                                    ? std::string()
+                                    : "<ideFolhaPagto><indApuracao>" + indApuracaoOf(period) +
+                                          "</indApuracao><perApur>" + std::string(period) +
+                                          "</perApur></ideFolhaPagto>";
+    return eventFrame("evtExclusao", "evtExclusao", id,
+                      "<ideEvento><tpAmb>2</tpAmb><procEmi>1</procEmi><verProc>1.0</verProc>"
+                      "</ideEvento>" +
+                          std::string(companyFrame) + "<infoExclusao><tpEvento>" +
+                          std::string(kindCode) + "</tpEvento><nrRecEvt>" + std::string(receipt) +
+                          "</nrRecEvt><ideTrabalhador><cpfTrab>" + std::string(cpf) +
+                          "</cpfTrab></ideTrabalhador>" + payroll + "</infoExclusao>");
+}
+
+std::string rectifying(std::string document, std::string_view receipt) {
+    const std::string original = "<indRetif>1</indRetif>";
+    document.replace(document.find(original), original.size(),
+                     "<indRetif>2</indRetif><nrRecibo>" + std::string(receipt) + "</nrRecibo>");
+    return document;
 }
 
 std::string signedEvent(std::string_view document) {
@@ -298,8 +362,8 @@ Answer SimServerTest::validAnswer(Operation operation, const Reply& reply) {
         return answer;
     }
     answer.text = esocial_sim::standaloneDocument(esocial_sim::firstChildElement(resultElement));
-    const auto valid = validator().validate(answer.text, communicationSchemas() /
-                                                             answerSchema(operation));
+    const auto valid =
+        validator().validate(answer.text, communicationSchemas() / answerSchema(operation));
     EXPECT_TRUE(valid.valid) << valid.errors << answer.text;
     answer.document = esocial_sim::parseDocument(answer.text);
     if (operation == Operation::ConsultBatch) expectValidNestedDocuments(answer.root());
@@ -307,16 +371,20 @@ Answer SimServerTest::validAnswer(Operation operation, const Reply& reply) {
 }
 
 std::string SimServerTest::sendBatch(int group, const std::vector<std::string>& signedEvents) {
-    const Answer answer =
-        validAnswer(Operation::SendBatch, call(Operation::SendBatch,
-                                               batchDocument(group, signedEvents)));
+    const Answer answer = validAnswer(
+        Operation::SendBatch, call(Operation::SendBatch, batchDocument(group, signedEvents)));
     EXPECT_EQ(answer.value("cdResposta"), "201") << answer.text;
     return answer.value("protocoloEnvio");
 }
 
+void SimServerTest::freshState() {
+    TearDown();
+    SetUp();
+}
+
 void SimServerTest::acceptEmployer() {
-    const Answer answer =
-        processedBatch(sendBatch(1, {signedEvent(employerEvent("ID1123456780000002024010100000000001"))}));
+    const Answer answer = processedBatch(
+        sendBatch(1, {signedEvent(employerEvent("ID1123456780000002024010100000000001"))}));
     ASSERT_FALSE(answer.value("nrRecibo").empty()) << answer.text;
     server_->setProcessingDelay(options().processingDelay);
 }

@@ -18,14 +18,27 @@ namespace sim_test {
 // Events of the test company (CNPJ 12345678000190) under layout S-1.2, unsigned.
 // The company's S-1000, valid from January 2024 on: the service takes no other event of the
 // company before it.
-std::string employerEvent(std::string_view id);
+std::string employerEvent(std::string_view id, std::string_view validFrom = "2024-01");
 std::string rubricEvent(std::string_view id, std::string_view code, std::string_view type,
-                        std::string_view incidence);
+                        std::string_view incidence, std::string_view validFrom = "2024-01");
 // An S-1200 paying 3500.00 of rubric 1000 and withholding 350.50 of rubric 9201, for a month
 // ("2024-02") or, with a year, for the 13th salary.
 std::string remunerationEvent(std::string_view id, std::string_view period = "2024-02");
 // The S-1299 closing the periodic events of a month or, with a year, of the 13th salary.
 std::string closingEvent(std::string_view id, std::string_view period);
+
+// The S-1298 reopening a month's periodic events.
+std::string reopeningEvent(std::string_view id, std::string_view period);
+// An S-1210 of the S-1200's worker paying, on a date, the demonstrative of a period (tpPgto 1).
+std::string paymentEvent(std::string_view id, std::string_view period, std::string_view paidOn,
+                         std::string_view demonstrativePeriod, std::string_view demonstrative);
+// An S-2230 leave of a worker's bond (CPF, matricula) from 2024-03-10.
+std::string leaveEvent(std::string_view id, std::string_view cpf, std::string_view matricula);
+// An S-3000 excluding the event of a receipt: its kind, worker and, for a periodic event, period.
+std::string exclusionEvent(std::string_view id, std::string_view kindCode, std::string_view receipt,
+                           std::string_view cpf, std::string_view period = {});
+// The event as a rectification (indRetif 2) of the event of a receipt.
+std::string rectifying(std::string document, std::string_view receipt);
 
 // Signed with the company's test certificate.
 std::string signedEvent(std::string_view document);
@@ -76,6 +89,8 @@ class SimServerTest : public testing::Test {
 
     // Sends the company's S-1000 and waits for its receipt.
     void acceptEmployer();
+    // Stops the service and starts it again with an empty state.
+    void freshState();
     // Sends a batch and returns its protocol (the answer must be 201).
     std::string sendBatch(int group, const std::vector<std::string>& signedEvents);
     // Consults a protocol with the processing delay over.
