@@ -16,8 +16,8 @@ bool statementRuns(PayrollSession& session, const std::string& sql) {
 std::string optionalColumn(PayrollSession& session, std::string_view table,
                            std::string_view column) {
     const std::string name(column);
-    const bool present =
-        statementRuns(session, "SELECT " + name + " FROM " + std::string(table) + " WHERE 0 = 1");
+    const std::string sql = "SELECT " + name + " FROM " + std::string(table) + " WHERE 0 = 1";
+    const bool present = session.remembered(sql, [&] { return statementRuns(session, sql); });
     return present ? name : "NULL AS " + name;
 }
 

@@ -2,6 +2,7 @@
 
 #include <soci/soci.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -54,6 +55,15 @@ class PayrollSession {
     // True the first time it is asked for the thing in this session: what a session checks once
     // (a table of the program's own) is not checked again.
     bool firstTime(std::string_view what) { return checked_.emplace(what).second; }
+    // What the session found out about the database once (whether a table has a column), kept
+    // for the rest of the session.
+    template <typename FindOut>
+    bool remembered(const std::string& what, FindOut findOut) {
+        if (const auto known = facts_.find(what); known != facts_.end()) return known->second;
+        const bool fact = findOut();
+        facts_.emplace(what, fact);
+        return fact;
+    }
 
     // Runs a write in a transaction of its own: begun before, committed after; rolled back
     // when the write throws, and the error passed on.
@@ -72,6 +82,7 @@ class PayrollSession {
     std::unique_ptr<soci::session> sql_;
     std::string name_;
     std::set<std::string, std::less<>> checked_;
+    std::map<std::string, bool> facts_;
 };
 
 }  // namespace payroll
