@@ -74,6 +74,7 @@ class ClerkLoopTest : public testing::Test {
 };
 
 TEST_F(ClerkLoopTest, AdmissionsAreListedSentAnsweredReceiptedAndLeaveTheCounter) {
+    test_support::ServiceHistory(service).send();
     EXPECT_FALSE(counter().isHidden());
     EXPECT_EQ(counter().text(), "[002]");
 

@@ -104,6 +104,7 @@ class CrashTest : public testing::Test, public test_support::LocalServer {
     explicit CrashTest(test_support::Backend backend = test_support::Backend::SQLite)
         : program_(folder() / "programa"), database_(backend) {
         fs::create_directories(program_);
+        test_support::ServiceHistory(*this).send();  // the company's S-1000, sent before
         server->setProcessingDelay(1s);
         writeSettings();
         auto session = database_.connect();
@@ -135,7 +136,7 @@ class CrashTest : public testing::Test, public test_support::LocalServer {
                                      {"F_ANO", "2024"},
                                      {"F_MES", "03"},
                                      {"F_COD", code},
-                                     {"F_CV1", "0002"},
+                                     {"F_CV1", "002"},  // one of the rubrics sent
                                      {"F_CH1", "220"},
                                      {"F_VA1", "2000"},
                                      {"F_TPR", "2000"},
@@ -275,8 +276,10 @@ const std::vector<CrashCase> crashCases{
 
 class CrashPointTest : public CrashTest, public testing::WithParamInterface<CrashCase> {
   protected:
-    void sendEveryEvent() {
+    // Sends the events in the order the clerk sends them, up to (not including) one.
+    void sendEveryEvent(const std::string& upTo = {}) {
         for (const SentEvent& sent : sentEvents) {
+            if (sent.event == upTo) return;
             EXPECT_EQ(cli({"enviar", sent.event}, sent.options), 0) << output();
         }
     }
@@ -289,6 +292,10 @@ TEST_P(CrashPointTest, KilledRecoveredAndRunAgainEveryRecordGoesOnceWithItsRecei
         // dies while it records those of the last event.
         sendEveryEvent();
         std::this_thread::sleep_for(1500ms);
+    } else {
+        // What the service takes only after it went first: the rubrics before the
+        // remuneration, the admissions before the leaves.
+        sendEveryEvent(crash.command.back());
     }
     const int killed =
         cli(crash.command, crash.command.size() > 1 ? optionsOf(crash.command[1]) : optionsOf(""),

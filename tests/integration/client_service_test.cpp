@@ -29,10 +29,10 @@
 
 using namespace esocial;
 using esocial_sim::Fault;
-using test_support::TestCertificates;
-using test_support::TestIdentity;
 using test_support::Receipted;
 using test_support::SentBatch;
+using test_support::TestCertificates;
+using test_support::TestIdentity;
 
 namespace {
 
@@ -95,6 +95,9 @@ struct GroupCase {
 class BatchGroupTest : public ClientServiceTest, public testing::WithParamInterface<GroupCase> {};
 
 TEST_P(BatchGroupTest, WaitsWhileProcessingThenGivesTheEventItsReceipt) {
+    if (GetParam().kind == TTipoEvento::teS1200) {
+        test_support::ServiceHistory(*this).representativeRubrics().send();
+    }
     addEvent(GetParam().kind);
     const auto [protocol, ids] = sendBatch(GetParam().group);
 
@@ -154,6 +157,7 @@ TEST_F(ClientServiceTest, RemunerationComesBackWithItsBasesTotalizerSavedOnDisk)
 // ---- Identifier queries and downloads ----
 
 TEST_F(ClientServiceTest, SentEventsAreFoundByIdentifierQueriesAndDownloaded) {
+    test_support::ServiceHistory(*this).representativeRubrics(0).send();
     const Receipted rubric = accepted(TTipoEvento::teS1010, 1);
     const Receipted admission = accepted(TTipoEvento::teS2200, 2);
     const Receipted remuneration = accepted(TTipoEvento::teS1200, 3);
@@ -410,22 +414,21 @@ TEST_P(CertificateTest, RefusesTheConnection) {
 
 INSTANTIATE_TEST_SUITE_P(
     Certificates, CertificateTest,
-    testing::Values(CertificateCase{"ServerOfAnUnknownAuthority", strangers, certificates,
-                                    &TestCertificates::company, true,
-                                    "O certificado do servidor " + consultationUrl +
-                                        " não foi reconhecido como confiável .*"},
-                    CertificateCase{"ClientOfAnotherAuthority", certificates, strangers,
-                                    &TestCertificates::company, true,
-                                    "O servidor " + consultationUrl +
-                                        " recusou o certificado digital: .+"},
-                    CertificateCase{
-                        "ExpiredClientCheckedBeforePosting", certificates, certificates,
+    testing::Values(
+        CertificateCase{"ServerOfAnUnknownAuthority", strangers, certificates,
+                        &TestCertificates::company, true,
+                        "O certificado do servidor " + consultationUrl +
+                            " não foi reconhecido como confiável .*"},
+        CertificateCase{"ClientOfAnotherAuthority", certificates, strangers,
+                        &TestCertificates::company, true,
+                        "O servidor " + consultationUrl + " recusou o certificado digital: .+"},
+        CertificateCase{"ExpiredClientCheckedBeforePosting", certificates, certificates,
                         &TestCertificates::expired, true,
                         R"(Data de Validade do Certificado já expirou: \d\d/\d\d/\d{4})"},
-                    CertificateCase{"ExpiredClientRefusedByTheService", certificates, certificates,
-                                    &TestCertificates::expired, false,
-                                    "O servidor " + consultationUrl +
-                                        " recusou o certificado digital: certificate expired"}),
+        CertificateCase{"ExpiredClientRefusedByTheService", certificates, certificates,
+                        &TestCertificates::expired, false,
+                        "O servidor " + consultationUrl +
+                            " recusou o certificado digital: certificate expired"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -24,7 +24,12 @@ std::vector<std::string> idLines(const test_support::Receipted& event) {
 }
 
 TEST_F(IdentifierQueriesTest, EachQueryListsTheIdsAndReceiptsOfTheEventsItFinds) {
+    // The rubrics the remuneration pays, but the one sent below; the first is the S-1000.
+    std::vector<test_support::Receipted> rubrics =
+        test_support::ServiceHistory(*this).representativeRubrics(0).send();
+    rubrics.erase(rubrics.begin());
     const test_support::Receipted rubric = accepted(TTipoEvento::teS1010, 1);
+    rubrics.push_back(rubric);
     const test_support::Receipted admission = accepted(TTipoEvento::teS2200, 2);
     const test_support::Receipted remuneration = accepted(TTipoEvento::teS1200, 3);
 
@@ -49,7 +54,7 @@ TEST_F(IdentifierQueriesTest, EachQueryListsTheIdsAndReceiptsOfTheEventsItFinds)
          {2024, 4, 1},
          "",
          {}},
-        {"por tabela", IdentifierQueryKind::Table, TTipoEvento::teS1010, {}, "", {rubric}},
+        {"por tabela", IdentifierQueryKind::Table, TTipoEvento::teS1010, {}, "", rubrics},
         {"por trabalhador", IdentifierQueryKind::Worker, {}, {}, cpf, {admission, remuneration}},
     };
     for (const auto& expected : cases) {

@@ -112,6 +112,7 @@ TEST_F(ServiceQueriesTest, ABatchStillProcessingShowsItsAnswerWithoutSummary) {
 TEST_F(ServiceQueriesTest, AProcessedBatchGivesALinePerEventWithTheBasesTotalizersReceipt) {
     // A periodic batch whose admission and leave are refused as outside its group: three
     // results, the remuneration's, last in the batch as in the container, with its S-5001.
+    test_support::ServiceHistory(*this).representativeRubrics().send();
     addEvent(TTipoEvento::teS1200, 0);
     addEvent(TTipoEvento::teS2200, 1);
     addEvent(TTipoEvento::teS2230, 1);

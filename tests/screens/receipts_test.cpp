@@ -367,6 +367,7 @@ TEST_P(ReceiptsTest, ARecordOfSeveralEventsIsSentOnlyWhenTheServiceTookThemAll) 
         const char* flag;
         std::string_view state;
     };
+    fixture->history().representativeRubrics().send();
     const std::vector<Case> cases{
         {"every event taken", false, false, "1", payroll::outbox_state::received},
         {"one event refused", true, false, "0", payroll::outbox_state::refused},
@@ -543,6 +544,7 @@ class BlockReceiptsTest : public ReceiptsTest {
     void SetUp() override {
         ReceiptsTest::SetUp();
         if (IsSkipped()) return;
+        fixture->history().representativeRubrics().send();
         fixture->insert("FOLCONDI", {{"C_CO", "01"}, {"C_AT", "0"}, {"C_ACIDENTE", "N"}});
         for (const auto& [code, gross] : {std::pair{"000101", "1000.00"},
                                           {"000102", "0"},

@@ -129,6 +129,10 @@ class Month {
   public:
     explicit Month(test_support::Backend backend) : fixture(backend) {
         insertMonth(fixture);
+        // The service knows the rubrics the month pays: the salary and the parameters' own.
+        auto earlier = fixture.history();
+        for (const char* code : {"0002", "0900", "0110", "0120", "0008"}) earlier.rubric(code);
+        earlier.send();
         fixture.context.version = esocial::TVersaoeSocial::veS01_02_00;
         fixture.context.period.competence = "03/2024";
         // Paid within the month it pays, as the S-1.x layouts take payments.

@@ -96,6 +96,7 @@ class SendRunTest : public testing::TestWithParam<Backend> {
         service_ = std::make_unique<test_support::LocalServer>();
         auto& component = fixture_->component();
         service_->connect(component);
+        test_support::ServiceHistory(*service_).send();
         fixture_->context.version = esocial::TVersaoeSocial::veS01_02_00;
         fixture_->context.period = march();
         blockComponent = &component;

@@ -1,5 +1,7 @@
 #include "service_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 
 #include "payroll/records.h"
@@ -12,6 +14,7 @@ using namespace std::chrono_literals;
 
 ServiceFixture::ServiceFixture(Backend backend) : BuilderFixture(backend) {
     service_.connect(component());
+    ServiceHistory(service_).send();
     inputs.companyCode = "001";
 }
 
@@ -68,6 +71,24 @@ screens::SentBatchFilter ServiceFixture::filter(const std::string& event) const 
 
 screens::SentBatches ServiceFixture::list(const std::string& event) {
     return screens::ListSentBatches(session(), filter(event));
+}
+
+void ServiceFixture::admittedAtTheService(const std::vector<std::string>& workerCodes) {
+    ServiceHistory earlier = history();
+    for (const std::string& code : workerCodes) {
+        const auto worker = payroll::Query(session(),
+                                           "SELECT FP_CIC FROM FOLFUNCI WHERE FP_EMP = "
+                                           "'001' AND FP_COD = :code")
+                                .bind(code)
+                                .first();
+        ASSERT_TRUE(worker.has_value()) << code;
+        std::string cpf;
+        for (const char c : worker->text("FP_CIC")) {
+            if (c >= '0' && c <= '9') cpf += c;
+        }
+        earlier.admission(cpf, code);
+    }
+    earlier.send();
 }
 
 std::string ServiceFixture::cell(const std::string& sql) {

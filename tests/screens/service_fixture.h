@@ -15,8 +15,9 @@
 namespace test_support {
 
 // A payroll database per backend, the component of company "001" and the local eSocial
-// service in this process, over TLS with the test certificates. Batches wait in processing
-// until finishProcessing().
+// service in this process, over TLS with the test certificates. The service holds the
+// employer's S-1000 from the start; history() sends it more of
+// what it would hold before a test. Batches wait in processing until finishProcessing().
 class ServiceFixture : public BuilderFixture {
   public:
     explicit ServiceFixture(Backend backend);
@@ -34,6 +35,9 @@ class ServiceFixture : public BuilderFixture {
     // worker (its Origem), and logs it; returns its protocol.
     std::string sendKept(payroll::OutboxBatch source);
     void finishProcessing();
+    ServiceHistory history() const { return ServiceHistory(service_); }
+    // The service holds the admissions of these workers of company "001", as sent before.
+    void admittedAtTheService(const std::vector<std::string>& workerCodes);
 
     // Logs a batch as the run does.
     void log(screens::ProtocolRow row);

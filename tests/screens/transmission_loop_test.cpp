@@ -45,6 +45,7 @@ using RowsInserter = void (*)(ServiceFixture&);
 void insertTwoWorkers(ServiceFixture& fixture) {
     test_support::insertWorker(fixture, "000001");
     test_support::insertWorker(fixture, "000002", "", "001", 1);
+    fixture.admittedAtTheService({"000001", "000002"});
 }
 
 void insertRubrics(ServiceFixture& fixture) {

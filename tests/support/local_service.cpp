@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <random>
@@ -19,6 +20,15 @@ namespace test_support {
 namespace {
 
 namespace fs = std::filesystem;
+
+// What the service said of an event it refused, for a failing expectation.
+std::string refusalText(const esocial::TRetEventosCollectionItem& event) {
+    std::string text = event.processamento.descResposta;
+    for (const auto& occurrence : event.processamento.ocorrencias) {
+        text += " | " + std::to_string(occurrence.codigo) + " " + occurrence.descricao;
+    }
+    return text;
+}
 using namespace std::chrono_literals;
 
 // The operations of the service table and their paths.
@@ -75,7 +85,83 @@ void LocalServer::connect(esocial::TeSocialComponent& component) const {
     }
 }
 
-LocalService::LocalService() : component(folder().string()) { connect(component); }
+ServiceHistory::ServiceHistory(const LocalServer& server)
+    : server_(server), component_((server.folder() / "historico").string()) {
+    server.connect(component_);
+    component_.Configuracoes.Geral.Salvar = false;  // the tests count the copies they save
+    tables_.emplace_back([this] { addEmployerValidFrom(component_, "2018-08"); });
+}
+
+ServiceHistory& ServiceHistory::rubric(const std::string& code) {
+    tables_.emplace_back([this, code] { addRubricOf(component_, code, code, "2018-08"); });
+    return *this;
+}
+
+ServiceHistory& ServiceHistory::representativeRubrics(std::optional<int> sentByTheTest) {
+    const std::vector<std::string> codes = representativeRubricCodes();
+    for (const std::string& code : codes) {
+        if (sentByTheTest && code == codes.at(*sentByTheTest % codes.size())) continue;
+        tables_.emplace_back(
+            [this, code] { addRubricOf(component_, code, representativeRubricTable, "2018-08"); });
+    }
+    return *this;
+}
+
+ServiceHistory& ServiceHistory::admission(const std::string& cpf, const std::string& matricula,
+                                          const esocial::Date& admitted, std::int64_t category) {
+    admissions_.emplace_back([=, this] {
+        RepresentativeWorker person = representativeWorker(0);
+        person.cpf = cpf;
+        person.matricula = matricula;
+        addAdmissionOf(component_, person, admitted, category);
+    });
+    return *this;
+}
+
+ServiceHistory& ServiceHistory::representativeAdmission(int worker) {
+    admissions_.emplace_back([this, worker] {
+        addAdmissionOf(component_, representativeWorker(worker), {2024, 3, 1}, 101);
+    });
+    return *this;
+}
+
+void ServiceHistory::sendInBatches(int group, std::vector<std::function<void()>>& additions,
+                                   std::vector<Receipted>& accepted) {
+    constexpr std::size_t eventsPerBatch = 50;
+    for (std::size_t first = 0; first < additions.size(); first += eventsPerBatch) {
+        for (std::size_t at = first; at < std::min(additions.size(), first + eventsPerBatch);
+             ++at) {
+            additions[at]();
+        }
+        component_.PrepareEvents();
+        ASSERT_TRUE(component_.SendBatch(group));
+        component_.Eventos().Clear();
+        const std::string protocol =
+            component_.WebServices().EnvioLote.RetEnvioLote().dadosRecepcaoLote.protocoloEnvio;
+        ASSERT_TRUE(component_.ConsultBatch(protocol));
+        for (const auto& event :
+             component_.WebServices().ConsultaLote.RetConsultaLote().retornoEventos) {
+            EXPECT_EQ(event.processamento.cdResposta, 201)
+                << "earlier event " << event.Id << ": " << refusalText(event);
+            accepted.push_back({event.Id, event.recibo.nrRecibo});
+        }
+    }
+    additions.clear();
+}
+
+std::vector<Receipted> ServiceHistory::send() {
+    std::vector<Receipted> accepted;
+    server_.server->setProcessingDelay(0ms);
+    sendInBatches(1, tables_, accepted);
+    sendInBatches(2, admissions_, accepted);
+    server_.server->setProcessingDelay(1h);
+    return accepted;
+}
+
+LocalService::LocalService() : component(folder().string()) {
+    connect(component);
+    ServiceHistory(*this).send();
+}
 
 esocial::TeSocialEvento& LocalService::addEvent(esocial::TTipoEvento kind, int worker) {
     return addRepresentativeEvent(component, kind, worker);
@@ -116,7 +202,7 @@ Receipted LocalService::accepted(esocial::TTipoEvento kind, int group) {
     if (answer.retornoEventos.empty()) return {};
     const esocial::TRetEventosCollectionItem& event = answer.retornoEventos[0];
     EXPECT_EQ(event.Id, sent.ids.at(0));
-    EXPECT_EQ(event.processamento.cdResposta, 201) << event.processamento.descResposta;
+    EXPECT_EQ(event.processamento.cdResposta, 201) << refusalText(event);
     return {event.Id, event.recibo.nrRecibo};
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,8 +51,41 @@ class LocalServer {
     std::unique_ptr<esocial_sim::Server> server;
 };
 
+// What a real service holds before a test's own sends, sent to it like any event by a component
+// of its own: the employer's S-1000 (valid from 2018-08, as the payroll's tables start), rubrics
+// (S-1010) and admissions (S-2200). Tables go first, then the admissions, every event accepted.
+class ServiceHistory {
+  public:
+    explicit ServiceHistory(const LocalServer& server);
+
+    // A rubric of the payroll: its table is its code, as the builders send it.
+    ServiceHistory& rubric(const std::string& code);
+    // The rubrics of the representative events, but for the one of an index the test sends
+    // itself.
+    ServiceHistory& representativeRubrics(std::optional<int> sentByTheTest = std::nullopt);
+    // The admission of a worker of the payroll (CPF digits, matricula = worker code).
+    ServiceHistory& admission(const std::string& cpf, const std::string& matricula,
+                              const esocial::Date& admitted = {2020, 2, 3},
+                              std::int64_t category = 101);
+    // The admission of a representative worker.
+    ServiceHistory& representativeAdmission(int worker);
+
+    // Sends it all and ends its processing; the service's batches then wait again as before.
+    // Returns the events accepted, in the order sent: the S-1000 first.
+    std::vector<Receipted> send();
+
+  private:
+    void sendInBatches(int group, std::vector<std::function<void()>>& additions,
+                       std::vector<Receipted>& accepted);
+
+    const LocalServer& server_;
+    esocial::TeSocialComponent component_;
+    std::vector<std::function<void()>> tables_;
+    std::vector<std::function<void()>> admissions_;
+};
+
 // The local service with a component of its own, connected to it, and the steps the service
-// tests share.
+// tests share. The service holds the employer's S-1000 from the start.
 class LocalService : public LocalServer {
   public:
     LocalService();

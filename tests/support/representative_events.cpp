@@ -47,7 +47,7 @@ constexpr std::array<Rubric, 7> rubrics{{
     {"9201", "INSS", 9201, 2, "31", "41", "00", "00", "00", "00"},
     {"9203", "IRRF", 9203, 2, "00", "31", "00", "00", "00", "00"},
 }};
-constexpr const char* rubricTable = "FOLHA";
+constexpr const char* rubricTable = representativeRubricTable;
 
 const Rubric& rubric(std::string_view code) {
     for (const Rubric& item : rubrics) {
@@ -449,62 +449,102 @@ bool hasEventSchema(TTipoEvento kind, TVersaoeSocial version) {
                                     std::string(versionTag(version)) + ".xsd"));
 }
 
+// An event of the representative employer, with the application's version.
+template <typename Event>
+TeSocialEvento& preparedForEmployer(Event& event) {
+    event.ideEvento.verProc = applicationVersion;
+    event.ideEmpregador.tpInsc = TpTpInsc::tiCNPJ;
+    event.ideEmpregador.nrInsc = representativeEmployer().headOffice;
+    return event;
+}
+
 TeSocialEvento& addRepresentativeEvent(TeSocialComponent& component, TTipoEvento kind, int worker) {
     const TVersaoeSocial version = component.Configuracoes.Geral.VersaoDF;
     const RepresentativeWorker person = representativeWorker(worker);
     auto& eventos = component.Eventos();
-    auto prepared = [&](auto& event) -> TeSocialEvento& {
-        event.ideEvento.verProc = applicationVersion;
-        event.ideEmpregador.tpInsc = TpTpInsc::tiCNPJ;
-        event.ideEmpregador.nrInsc = representativeEmployer().headOffice;
-        return event;
-    };
     using T = TTipoEvento;
     switch (kind) {
         case T::teS1000: {
             auto& event = eventos.Iniciais.S1000.Add();
             fillInfoEmpregador(event);
-            return prepared(event);
+            return preparedForEmployer(event);
         }
         case T::teS1010: {
             auto& event = eventos.Tabelas.S1010.Add();
             fillTabRubrica(event, worker);
-            return prepared(event);
+            return preparedForEmployer(event);
         }
         case T::teS2200: {
             auto& event = eventos.NaoPeriodicos.S2200.Add();
             fillAdmissao(event, person);
-            return prepared(event);
+            return preparedForEmployer(event);
         }
         case T::teS2230: {
             auto& event = eventos.NaoPeriodicos.S2230.Add();
             fillAfastTemp(event, person);
-            return prepared(event);
+            return preparedForEmployer(event);
         }
         case T::teS2240: {
             auto& event = eventos.NaoPeriodicos.S2240.Add();
             fillExpRisco(event, person, version);
-            return prepared(event);
+            return preparedForEmployer(event);
         }
         case T::teS2299: {
             auto& event = eventos.NaoPeriodicos.S2299.Add();
             fillDeslig(event, person);
-            return prepared(event);
+            return preparedForEmployer(event);
         }
         case T::teS3000: {
             auto& event = eventos.NaoPeriodicos.S3000.Add();
             fillExclusao(event, person);
-            return prepared(event);
+            return preparedForEmployer(event);
         }
         case T::teS1200: {
             auto& event = eventos.Periodicos.S1200.Add();
             fillRemun(event, person, worker);
-            return prepared(event);
+            return preparedForEmployer(event);
         }
         default:
             throw std::invalid_argument("no representative content for " +
                                         std::string(eventCode(kind)));
     }
+}
+
+TeSocialEvento& addEmployerValidFrom(TeSocialComponent& component, const std::string& month) {
+    auto& event = component.Eventos().Iniciais.S1000.Add();
+    fillInfoEmpregador(event);
+    event.operacao().set("idePeriodo/iniValid", month);
+    return preparedForEmployer(event);
+}
+
+TeSocialEvento& addRubricOf(TeSocialComponent& component, const std::string& code,
+                            const std::string& table, const std::string& validFrom) {
+    auto& event = component.Eventos().Tabelas.S1010.Add();
+    fillTabRubrica(event, 0);
+    event.operacao()
+        .group("ideRubrica")
+        .set("codRubr", code)
+        .set("ideTabRubr", table)
+        .set("iniValid", validFrom);
+    return preparedForEmployer(event);
+}
+
+TeSocialEvento& addAdmissionOf(TeSocialComponent& component, const RepresentativeWorker& person,
+                               const Date& admitted, std::int64_t category) {
+    auto& event = component.Eventos().NaoPeriodicos.S2200.Add();
+    fillAdmissao(event, person);
+    ValueGroup& vinculo = event.body().group("vinculo");
+    vinculo.group("infoRegimeTrab/infoCeletista")
+        .set("dtAdm", admitted)
+        .set("FGTS/dtOpcFGTS", admitted);
+    vinculo.group("infoContrato").set("codCateg", category);
+    return preparedForEmployer(event);
+}
+
+std::vector<std::string> representativeRubricCodes() {
+    std::vector<std::string> codes;
+    for (const Rubric& item : rubrics) codes.emplace_back(item.code);
+    return codes;
 }
 
 }  // namespace test_support

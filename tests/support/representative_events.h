@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,5 +44,20 @@ bool hasEventSchema(esocial::TTipoEvento kind, esocial::TVersaoeSocial version);
 // a legal entity.
 esocial::TeSocialEvento& addRepresentativeEvent(esocial::TeSocialComponent& component,
                                                 esocial::TTipoEvento kind, int worker = 0);
+
+// Events of content of one's own for what the service holds before a test's sends: the
+// employer's S-1000 valid from a month ("2018-08"); an S-1010 of a rubric code and table (the
+// payroll's builders use the code as its table) valid from a month; the S-2200 of a person
+// with the matricula, admission date and category given.
+esocial::TeSocialEvento& addEmployerValidFrom(esocial::TeSocialComponent& component,
+                                              const std::string& month);
+esocial::TeSocialEvento& addRubricOf(esocial::TeSocialComponent& component, const std::string& code,
+                                     const std::string& table, const std::string& validFrom);
+esocial::TeSocialEvento& addAdmissionOf(esocial::TeSocialComponent& component,
+                                        const RepresentativeWorker& person,
+                                        const esocial::Date& admitted, std::int64_t category);
+// The rubric codes of the representative events, in the table they use.
+std::vector<std::string> representativeRubricCodes();
+inline constexpr const char* representativeRubricTable = "FOLHA";
 
 }  // namespace test_support
