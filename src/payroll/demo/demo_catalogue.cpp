@@ -375,7 +375,9 @@ void writeRubrics(DemoTableWriters& writers, DemoRandom& random) {
             table.set("E_PS_CNPJ", healthPlanOperator);
             table.set("E_PS_ANS", "326305");
         }
-        table.set("E_ESOCIAL_STA", i % 8 == 5 ? 0 : 1);
+        // The rubrics the month pays are still to be sent (the service takes no remuneration
+        // before them); those of terminations only went before.
+        table.set("E_ESOCIAL_STA", std::string_view(rubric.inS1200) == "S" ? 0 : 1);
         table.endRow();
     }
     auto& natureTable = writers("ESOCIAL_TABELA3");
