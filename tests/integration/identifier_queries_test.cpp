@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -65,8 +66,11 @@ TEST_F(IdentifierQueriesTest, EachQueryListsTheIdsAndReceiptsOfTheEventsItFinds)
         query.event = expected.event;
         query.period = expected.period;
         query.cpf = expected.cpf;
-        query.start = {esocial::localNow().date, 0, 0, 0};
-        query.end = {esocial::localNow().date, 23, 59, 59};
+        // A day either side: the service dates its events in Brasília time, which is another
+        // day than this machine's for some hours of each night.
+        const std::time_t now = std::time(nullptr);
+        query.start = esocial::localDateTime(now - 86400);
+        query.end = esocial::localDateTime(now + 86400);
         const auto shown = screens::consultIdentifiers(component, query);
 
         ASSERT_TRUE(shown);
