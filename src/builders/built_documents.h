@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,14 @@ struct BuiltDocument {
     std::string message;  // why not, when not valid
 };
 
+// Writes, signs and validates one event in the configured version. A document the layout refuses
+// (a value the writer cannot place, a schema error) gives its message; what keeps every document
+// from being signed (the certificate) throws.
+std::optional<std::string> prepareEvent(esocial::TeSocialEvento& event);
+
 // Writes, signs and validates every event of the container in the configured version, each on
 // its own, so that one failing event does not hide the others. What a person checking builders
-// needs; the run stops at the first failure instead.
+// needs.
 std::vector<BuiltDocument> prepareEachEvent(esocial::TEventos& eventos);
 
 }  // namespace builders

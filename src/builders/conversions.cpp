@@ -110,7 +110,9 @@ std::string requiredTextOf(const payroll::Record& record, std::string_view colum
 }
 
 std::int64_t integerOf(const payroll::Record& record, std::string_view column) {
-    return ofColumn(record, column, zeroPrefixedInteger);
+    // A code typed with a blank before it is the code.
+    return ofColumn(record, column,
+                    [](std::string_view text) { return zeroPrefixedInteger(trimmed(text)); });
 }
 
 std::int64_t requiredIntegerOf(const payroll::Record& record, std::string_view column) {

@@ -41,8 +41,8 @@ class ConversionError : public std::invalid_argument {
 // The text of the column without trailing blanks; the required form refuses an empty one.
 std::string textOf(const payroll::Record& record, std::string_view column);
 std::string requiredTextOf(const payroll::Record& record, std::string_view column);
-// A whole number; empty (NULL) is 0, as the zero-prefixed rule reads it. The required form
-// refuses an empty column.
+// A whole number, blanks around it dropped; empty (NULL) is 0, as the zero-prefixed rule reads
+// it. The required form refuses an empty column.
 std::int64_t integerOf(const payroll::Record& record, std::string_view column);
 std::int64_t requiredIntegerOf(const payroll::Record& record, std::string_view column);
 // A decimal with exactly the given places, rounded half away from zero (money to its cents);

@@ -21,7 +21,7 @@ const char* flagColumnOf(const std::string& event) {
 esocial::Decimal factorOf(const payroll::Record* rubric, const char* flagColumn) {
     if (flagColumn == nullptr || rubric == nullptr) return esocial::Decimal(0, places);
     if (rubric->text(flagColumn) == "N") return esocial::Decimal(-1, 0).withPlaces(places);
-    return decimalOfColumn(rubric->text("E_ACR"), places);
+    return decimalOf(*rubric, "E_ACR", places);
 }
 
 }  // namespace

@@ -36,6 +36,10 @@ TeSocialComponent::TeSocialComponent(const std::string& programFolder)
 
 void TeSocialComponent::PrepareEvents() {
     eventos_.PrepareAll();
+    SavePreparedEvents();
+}
+
+void TeSocialComponent::SavePreparedEvents() {
     if (Configuracoes.Geral.Salvar) eventos_.SaveAll();
 }
 

@@ -36,6 +36,8 @@ public:
 
     // PrepareAll on the container, then SaveAll when Geral.Salvar is on.
     void PrepareEvents();
+    // Writes the prepared events to the events folder when the settings ask for it.
+    void SavePreparedEvents();
 
     // The layout of an event under a version, from the configured schema folder.
     const Layout& EventLayout(TTipoEvento kind, TVersaoeSocial version);

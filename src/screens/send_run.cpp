@@ -8,7 +8,9 @@
 #include <thread>
 #include <utility>
 
+#include "builders/built_documents.h"
 #include "builders/conversions.h"
+#include "builders/worker_codes.h"
 #include "payroll/connection_check.h"
 #include "payroll/records.h"
 #include "screens/answer_lines.h"
@@ -248,6 +250,25 @@ bool SendRun::buildEvents(const std::string& what, RunOutcome& outcome) {
     return false;
 }
 
+bool SendRun::prepareEvents(const std::string& what, RunOutcome& outcome) {
+    esocial::TEventos& eventos = component_.Eventos();
+    for (esocial::TeSocialEvento* event : eventos.events()) {
+        const auto refused = builders::prepareEvent(*event);
+        if (!refused) continue;
+        const std::string worker =
+            event->Origem.empty() ? "" : ", " + builders::workerRecordName(event->Origem);
+        prompt_.message(what + worker + ": " + *refused);
+        ++outcome.notBuilt;
+        eventos.remove(*event);
+    }
+    if (eventos.Count() == 0) {
+        memos.memoLog.push_back(what + " não enviado: nenhum evento válido para ele.");
+        return false;
+    }
+    component_.SavePreparedEvents();
+    return true;
+}
+
 bool SendRun::recover(RunOutcome& outcome, std::optional<OutboxPost>& post) {
     if (settings_.mode != RunMode::Send) return true;
     try {
@@ -329,7 +350,7 @@ std::optional<payroll::OutboxBatch> SendRun::sendBatch(OutboxPost& post,
                                                        payroll::OutboxBatch source,
                                                        const std::string& what,
                                                        RunOutcome& outcome) {
-    component_.PrepareEvents();
+    if (!prepareEvents(what, outcome)) return std::nullopt;
     source.group = settings_.sendGroup;
     payroll::OutboxBatch batch;
     try {

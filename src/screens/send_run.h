@@ -109,6 +109,9 @@ class SendRun {
     // A record not built now because another batch or session has it: the log says why.
     void passOver(const std::string& why, RunOutcome& outcome);
     bool buildEvents(const std::string& what, RunOutcome& outcome);
+    // Writes, signs and validates the built events; one the layout refuses is left out, named
+    // with its record (and worker), and the others go. False when none is left.
+    bool prepareEvents(const std::string& what, RunOutcome& outcome);
     // Posts the built events through the outbox; none when another session claimed the record
     // first or no complete answer came (told in the log, counted in the outcome).
     std::optional<payroll::OutboxBatch> sendBatch(OutboxPost& post, payroll::OutboxBatch source,

@@ -148,11 +148,13 @@ TEST(ColumnReads, CharPaddingIsDroppedFromWhatIsRead) {
     payroll::Record record;
     record.add("E_COD", "001  ");
     record.add("E_QTD", "12   ");
+    record.add("E_PAR", " 5");
     record.add("E_ATIVA", "S ");
     record.add("E_DAT", "2024-01-31  ");
     record.add("E_VAL", "329.4666666666667");
     EXPECT_EQ(builders::textOf(record, "E_COD"), "001");
     EXPECT_EQ(builders::integerOf(record, "E_QTD"), 12);
+    EXPECT_EQ(builders::integerOf(record, "E_PAR"), 5);
     EXPECT_EQ(builders::zeroPrefixedInteger(record.text("E_QTD")), 12);
     EXPECT_TRUE(builders::isYes(record.text("E_ATIVA")));
     EXPECT_EQ(builders::dateOf(record, "E_DAT"), (esocial::Date{2024, 1, 31}));

@@ -287,7 +287,11 @@ TEST_P(HealthEventsTest, ACodeThatIsNotANumberRefusesTheAccident) {
         ASSERT_EQ(fixture.prompt.messages.size(), 1u);
         EXPECT_TRUE(fixture.prompt.messages[0].starts_with("Registro 000001"))
             << fixture.prompt.messages[0];
-        EXPECT_NE(fixture.prompt.messages[0].find("'" + code[0].second + "'"), std::string::npos)
+        // The message names the column, and the value when there is one.
+        const std::string shown = code[0].second.empty()
+                                      ? "coluna " + code[0].first + ": vazia"
+                                      : "coluna " + code[0].first + ": '" + code[0].second + "'";
+        EXPECT_NE(fixture.prompt.messages[0].find(shown), std::string::npos)
             << fixture.prompt.messages[0];
         ++day;
     }

@@ -73,6 +73,14 @@ void buildFirstBlockBroken(builders::BuildContext& context, payroll::PayrollSess
     buildBlockForTest(context, session, eventos);
 }
 
+// The block's second worker gets an event without content, which the layout refuses.
+void buildSecondWorkerBroken(builders::BuildContext& context, payroll::PayrollSession& session,
+                             esocial::TEventos& eventos) {
+    buildBlockForTest(context, session, eventos);
+    eventos.remove(eventos.Periodicos.S1200.event(1));
+    eventos.Periodicos.S1200.Add().Origem = context.block.rows.at(1).first;
+}
+
 void buildNothing(builders::BuildContext&, payroll::PayrollSession&, esocial::TEventos&) {}
 
 // The rubric as its builder makes it, with a value the builder had to cut.
@@ -476,6 +484,31 @@ TEST_P(SendRunTest, BlocksAreSentOneBatchEachAndLoggedUnderTheCompetence) {
     EXPECT_EQ(lines[2], "EMPREGADOR");
     EXPECT_EQ(lines[10], "DADOS DO FUNCIONÁRIO");
     EXPECT_EQ(lines[11], " - Matricula.: 000101");
+}
+
+TEST_P(SendRunTest, AWorkerWhoseEventTheLayoutRefusesIsLeftOutOfItsBlockByName) {
+    PendingList records("S-1200 - Remuneração do Trabalhador", "S-1200", "001");
+    for (const auto& [key, text] :
+         {std::pair{"000101", "ANA"}, {"000102", "BRUNO"}, {"000103", "CARLA"}}) {
+        records.AddPendingRow(fixture_->session(), key, text);
+    }
+    screens::BlockPlan plan = screens::PlanBlocks(records);
+    ASSERT_EQ(plan.blocks.size(), 1U);
+    const builders::DispatchRow testBuilder{"cbS1200", "S-1200", buildSecondWorkerBroken};
+    SendRun blockRun(fixture_->component(), fixture_->session(), fixture_->prompt, testBuilder,
+                     fixture_->context, {RunMode::Send, 3, 0ms});
+    const RunOutcome outcome = blockRun.runBlocks(
+        records, plan, screens::prepareSendBar("S-1200", RunMode::Send, records));
+    EXPECT_TRUE(outcome.error.empty()) << outcome.error;
+    EXPECT_EQ(outcome.batchesSent, 1U);
+    EXPECT_EQ(outcome.notBuilt, 1U);
+    ASSERT_FALSE(messages().empty());
+    EXPECT_TRUE(messages().front().starts_with(
+        "Bloco 1, Funcionário 000102: Falha na validação dos dados do evento"))
+        << messages().front();
+    const auto sent = payroll::Outbox(fixture_->session()).find(1);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->eventWorkers, (std::vector<std::string>{"000101", "000103"}));
 }
 
 TEST_P(SendRunTest, OnlyTheWorkersOfABlockWithoutTheirReceiptAreBuiltAgain) {

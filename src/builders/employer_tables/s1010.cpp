@@ -40,7 +40,7 @@ std::string validityStart(payroll::PayrollSession& session, const std::string& n
                             .first();
     if (!nature || nature->text("T3_COD").empty()) return std::string(employerValidityStart);
     // The service takes no rubric valid before the employer's own information.
-    return withinEmployerValidity(yearMonth(dateOfColumn(nature->text("T3_VAL"))));
+    return withinEmployerValidity(yearMonth(dateOf(*nature, "T3_VAL")));
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ void MontarS1010(BuildContext& context, payroll::PayrollSession& session,
     if (!rubric) throw BuildRefused("Nenhum evento localizado.");
 
     const std::string& code = rubric->text("E_COD");
-    const std::int64_t payrollClass = zeroPrefixedInteger(rubric->text("E_CLASS1"));
+    const std::int64_t payrollClass = integerOf(*rubric, "E_CLASS1");
     const ClassIncidence& incidence = incidenceOf(payrollClass);
 
     esocial::ValueGroup operation;
@@ -65,7 +65,7 @@ void MontarS1010(BuildContext& context, payroll::PayrollSession& session,
         .set("iniValid", validityStart(session, rubric->text("E_ESOCIAL_COD")));
     operation.group("dadosRubrica")
         .set("dscRubr", rubric->text("E_DES"))
-        .set("natRubr", zeroPrefixedInteger(trimmed(rubric->text("E_ESOCIAL_COD"))))
+        .set("natRubr", integerOf(*rubric, "E_ESOCIAL_COD"))
         .set("tpRubr",
              std::int64_t{isDeductionRubric(code, "Evento " + trimmed(code), "E_COD") ? 2 : 1})
         .set("codIncCP",

@@ -56,7 +56,7 @@ bool isAmong(const std::array<std::string_view, Size>& codes, std::string_view c
 
 // How the clerk's messages name an accident: its worker and its day.
 std::string accidentRecord(const payroll::Record& accident) {
-    const esocial::Date date = dateOfColumn(accident.text("A_DAT"));
+    const esocial::Date date = dateOf(accident, "A_DAT");
     char day[11];
     std::snprintf(day, sizeof day, "%02d/%02d/%04d", date.day, date.month, date.year);
     return workerRecordName(accident.text("A_COD")) + ", acidente de " + day;
@@ -68,6 +68,14 @@ std::string required(const payroll::Record& accident, std::string_view column,
     const std::string value = trimmed(accident.text(column));
     if (value.empty()) refuseMissingValue(accidentRecord(accident), field);
     return value;
+}
+
+// A whole number the event requires: empty (NULL) refuses the accident, naming the field; a value
+// that is not a number names the column.
+std::int64_t requiredNumber(const payroll::Record& accident, std::string_view column,
+                            std::string_view field) {
+    required(accident, column, field);
+    return integerOf(accident, column);
 }
 
 // "hh:mm" as "hhmm"; empty for a time not typed (blank or only the separator).
@@ -94,12 +102,12 @@ bool sendsLastDayWorked(esocial::TAmbiente environment, const esocial::Date& acc
 // neither.
 std::string zeroMeansYes(const payroll::Record& accident, std::string_view column,
                          std::string_view field) {
-    return flagText(zeroPrefixedInteger(required(accident, column, field)) == 0);
+    return flagText(requiredNumber(accident, column, field) == 0);
 }
 
 std::int64_t classBody(const payroll::Record& accident) {
     const std::string_view field = "órgão de classe do médico (A_MED_ORG)";
-    const std::int64_t body = zeroPrefixedInteger(required(accident, "A_MED_ORG", field));
+    const std::int64_t body = requiredNumber(accident, "A_MED_ORG", field);
     if (body < 0 || body >= std::int64_t{classBodies.size()}) {
         refuseUncodedValue(accidentRecord(accident), field, accident.text("A_MED_ORG"));
     }
@@ -149,7 +157,7 @@ esocial::ValueGroup accidentPlace(const payroll::Record& accident, const BuildCo
     if (isAmong(placesWithMunicipality, kind) || !trimmed(accident.text("A_LOC_CMU")).empty()) {
         place
             .set("codMunic",
-                 wholeNumber(required(accident, "A_LOC_CMU", "município do local (A_LOC_CMU)")))
+                 requiredNumber(accident, "A_LOC_CMU", "município do local (A_LOC_CMU)"))
             .set("uf", required(accident, "A_LOC_UF", "UF do local (A_LOC_UF)"));
     }
     if (kind == employerEstablishment) {
@@ -165,12 +173,11 @@ esocial::ValueGroup medicalCertificate(const payroll::Record& accident,
         .set("hrAtendimento",
              clockDigits(required(accident, "A_ATE_HOR", "hora do atendimento (A_ATE_HOR)")))
         .set("indInternacao", zeroMeansYes(accident, "A_ATE_INT", "internação (A_ATE_INT)"))
-        .set("durTrat", zeroPrefixedInteger(
-                            required(accident, "A_ATE_DUR", "duração do tratamento (A_ATE_DUR)")))
+        .set("durTrat", requiredNumber(accident, "A_ATE_DUR", "duração do tratamento (A_ATE_DUR)"))
         // A death leaves no leave to take.
         .set("indAfast", death ? flagText(false)
                                : zeroMeansYes(accident, "A_ATE_AFA", "afastamento (A_ATE_AFA)"))
-        .set("dscLesao", wholeNumber(accident.text("A_LES")))
+        .set("dscLesao", requiredIntegerOf(accident, "A_LES"))
         .set("dscCompLesao", std::string(nothingToAdd))
         .set("diagProvavel", std::string(nothingToAdd))
         .set("codCID", diseaseCode(accident))
@@ -183,12 +190,12 @@ esocial::ValueGroup medicalCertificate(const payroll::Record& accident,
 
 esocial::ValueGroup communication(const payroll::Record& accident, const BuildContext& context,
                                   esocial::TAmbiente environment) {
-    const esocial::Date date = dateOfColumn(accident.text("A_DAT"));
+    const esocial::Date date = dateOf(accident, "A_DAT");
     // Every communication carries the medical certificate, dated by the attendance.
-    const esocial::Date attendance =
-        dateOfColumn(required(accident, "A_ATE_DAT", "data do atendimento (A_ATE_DAT)"));
-    const std::int64_t catKind = wholeNumber(accident.text("A_CAT"));
-    const std::int64_t accidentKind = wholeNumber(accident.text("A_CLA")) + 1;
+    required(accident, "A_ATE_DAT", "data do atendimento (A_ATE_DAT)");
+    const esocial::Date attendance = dateOf(accident, "A_ATE_DAT");
+    const std::int64_t catKind = requiredIntegerOf(accident, "A_CAT");
+    const std::int64_t accidentKind = requiredIntegerOf(accident, "A_CLA") + 1;
     esocial::ValueGroup cat;
     cat.set("dtAcid", date).set("tpAcid", accidentKind);
     // A disease has no hour, nor hours worked before it.
@@ -197,18 +204,18 @@ esocial::ValueGroup communication(const payroll::Record& accident, const BuildCo
             .set("hrsTrabAntesAcid", clockDigits(accident.text("A_TRA")));
     }
     cat.set("tpCat", catKind).set("indCatObito", flagText(catKind == deathCat));
-    if (catKind == deathCat) cat.set("dtObito", dateOfColumn(accident.text("A_OBI")));
+    if (catKind == deathCat) cat.set("dtObito", dateOf(accident, "A_OBI"));
     cat.set("indComunPolicia", yesNo(accident.text("A_POL")))
-        .set("codSitGeradora", wholeNumber(accident.text("A_GER")))
+        .set("codSitGeradora", requiredIntegerOf(accident, "A_GER"))
         .set("iniciatCAT", std::string(byTheEmployer));
     if (sendsLastDayWorked(environment, date)) {
         cat.set("ultDiaTrab", dayBefore(attendance))
             .set("houveAfast", zeroMeansYes(accident, "A_ATE_AFA", "afastamento (A_ATE_AFA)"));
     }
     cat.group("localAcidente") = accidentPlace(accident, context);
-    cat.set("parteAtingida/codParteAting", wholeNumber(accident.text("A_PAR")))
-        .set("parteAtingida/lateralidade", wholeNumber(accident.text("A_LATE")))
-        .set("agenteCausador/codAgntCausador", wholeNumber(accident.text("A_AGE")));
+    cat.set("parteAtingida/codParteAting", requiredIntegerOf(accident, "A_PAR"))
+        .set("parteAtingida/lateralidade", requiredIntegerOf(accident, "A_LATE"))
+        .set("agenteCausador/codAgntCausador", requiredIntegerOf(accident, "A_AGE"));
     cat.group("atestado") = medicalCertificate(accident, attendance, catKind == deathCat);
     const std::string firstCat = trimmed(accident.text("A_ULT_CAT"));
     if (!firstCat.empty()) cat.set("catOrigem/nrRecCatOrig", firstCat);

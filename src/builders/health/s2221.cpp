@@ -77,7 +77,7 @@ void MontarS2221(BuildContext& context, payroll::PayrollSession& session,
     bond.set("matricula", workerCode);
     event.body()
         .group("toxicologico")
-        .set("dtExame", dateOfColumn(exam->text("T_DATA")))
+        .set("dtExame", dateOf(*exam, "T_DATA"))
         .set("cnpjLab", laboratory)
         .set("codSeqExame",
              lastCharactersWithAlert(event, "codSeqExame", "T_NLAUDO",

@@ -32,7 +32,7 @@ std::string lawsuitRecord(const payroll::Record& lawsuit) {
 }
 
 esocial::Decimal amount(const payroll::Record& lawsuit, std::string_view column) {
-    return decimalOfColumn(lawsuit.text(column), 2);
+    return decimalOf(lawsuit, column, 2);
 }
 
 }  // namespace builders

@@ -92,7 +92,7 @@ void fillContract(esocial::ValueGroup& infoContr, const payroll::Record& lawsuit
     infoContr.set("tpContr", std::int64_t{1}).set("indContr", "S");
     // The first layout takes the original admission only of a contract whose admission changed.
     if (!isFirstLawsuitLayout(version))
-        infoContr.set("dtAdmOrig", dateOfColumn(lawsuit.text("FP_D11")));
+        infoContr.set("dtAdmOrig", dateOf(lawsuit, "FP_D11"));
     infoContr.set("indReint", "N")
         .set("indCateg", "N")
         .set("indNatAtiv", "N")
@@ -177,7 +177,7 @@ void MontarS2500(BuildContext& context, payroll::PayrollSession& session,
     esocial::ValueGroup& ideTrab = body.group("ideTrab");
     ideTrab.set("cpfTrab", workerCpf(lawsuit.text("FP_CIC"), lawsuit.text("FP_COD")))
         .set("nmTrab", lawsuit.text("FP_NOM"))
-        .set("dtNascto", dateOfColumn(lawsuit.text("FP_D13")));
+        .set("dtNascto", dateOf(lawsuit, "FP_D13"));
     esocial::ValueGroup& infoContr = ideTrab.add("infoContr");
     fillContract(infoContr, lawsuit, context.version);
     fillAmounts(infoContr.group("ideEstab"), lawsuit, context);

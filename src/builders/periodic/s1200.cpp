@@ -186,7 +186,7 @@ struct Item {
 };
 
 esocial::Decimal amount(const payroll::Record& record, std::string_view column) {
-    return decimalOfColumn(record.text(column), amountPlaces);
+    return decimalOf(record, column, amountPlaces);
 }
 
 bool isPositive(const esocial::Decimal& number) { return number.units() > 0; }
@@ -244,7 +244,7 @@ std::optional<Item> firstInstallmentItem(const payroll::Record& row, const Param
                                  amountPlaces);
     if (!isPositive(value)) return std::nullopt;
     if (row.text("FP_DT1").empty() ||
-        dateOfColumn(row.text("FP_DT1")) != gridDate(trimmed(inputs.firstInstallmentDate))) {
+        dateOf(row, "FP_DT1") != gridDate(trimmed(inputs.firstInstallmentDate))) {
         return std::nullopt;
     }
     return Item{parameters.firstInstallment, {}, value, {}};
@@ -452,7 +452,7 @@ Identification identificationOf(const payroll::Record& row, std::int64_t categor
                            ": sem o nome (FP_COMPLETO/FP_NOM), exigido na remuneração "
                            "de quem não tem o evento S-2300.");
     }
-    identification.birth = dateOfColumn(row.text("FP_D13"));
+    identification.birth = dateOf(row, "FP_D13");
     if (!identification.birth.isSet()) {
         throw BuildRefused(worker +
                            ": sem a data de nascimento (FP_D13), exigida na "
@@ -474,7 +474,7 @@ void addEvent(esocial::TEventos& eventos, const BuildContext& context, const Per
               const std::vector<Item>& items, bool registered) {
     // What can refuse the row or end the run is read before the event is added.
     const std::string cpf = workerCpf(row.text("FP_CIC"), row.text("FP_COD"));
-    const std::int64_t category = wholeNumber(trimmed(row.text("FP_CAT")));
+    const std::int64_t category = requiredIntegerOf(row, "FP_CAT");
     const std::optional<std::int64_t> grade =
         tellsExposure(category) ? std::optional(exposureGrade(row, kind)) : std::nullopt;
     const std::optional<Identification> identification =

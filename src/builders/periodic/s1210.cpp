@@ -128,7 +128,7 @@ std::int64_t firstInstallment(const payroll::Record& payroll, const Parameters& 
     if (value <= 0 || parameters.firstInstallmentRubric.empty()) return 0;
     if (trimmed(period.firstInstallmentDate).empty()) return 0;
     const bool dated =
-        dateOfColumn(payroll.text("FP_DT1")) == gridDate(period.firstInstallmentDate);
+        dateOf(payroll, "FP_DT1") == gridDate(period.firstInstallmentDate);
     return dated ? value : 0;
 }
 
@@ -145,7 +145,7 @@ struct Payment {
 std::optional<Payment> thirteenthPayment(const payroll::Record& payroll, const PaidPayroll& paid,
                                          const PeriodInputs& period) {
     if (paid.annual || trimmed(period.thirteenthPaymentDate).empty()) return std::nullopt;
-    const esocial::Date paidOn = dateOfColumn(payroll.text("FP_DT4"));
+    const esocial::Date paidOn = dateOf(payroll, "FP_DT4");
     const std::int64_t net = amountUnits(payroll.text("FP_DT7"));
     const esocial::Date paymentDate = gridDate(period.thirteenthPaymentDate);
     if (!paidOn.isSet() || net <= 0 || paidOn.year != paymentDate.year) return std::nullopt;
@@ -154,7 +154,7 @@ std::optional<Payment> thirteenthPayment(const payroll::Record& payroll, const P
 
 // The termination's payment refers to the severance pay of the month of the termination date.
 std::string terminationPeriod(const payroll::Record& payroll) {
-    const esocial::Date terminated = dateOfColumn(payroll.text("FP_DDE"));
+    const esocial::Date terminated = dateOf(payroll, "FP_DDE");
     if (!terminated.isSet()) {
         throw BuildRefused(workerRecordName(trimmed(payroll.text("F_COD"))) +
                            ": a folha é de rescisão (F_CDE) mas o funcionário não tem a data de "
@@ -221,7 +221,7 @@ std::vector<AlimonyBeneficiary> alimonyBeneficiaries(payroll::PayrollSession& se
                                  [&](const AlimonyBeneficiary& known) { return known.cpf == cpf; });
         if (same == beneficiaries.end()) {
             beneficiaries.push_back(
-                {cpf, dateOfColumn(row.text("P_NAS")), trimmed(row.text("P_NOM")), units});
+                {cpf, dateOf(row, "P_NAS"), trimmed(row.text("P_NOM")), units});
         } else {
             same->units += units;
         }

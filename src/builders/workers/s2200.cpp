@@ -70,19 +70,19 @@ void fillContract(esocial::ValueGroup& contrato, const payroll::Record& worker,
              zeroPrefixedInteger(requiredWorkerText(worker, "FP_CAT", "categoria (FP_CAT)")));
     if (esocial::isSLayout(context.version)) contrato.set("CBOCargo", workerCbo(worker));
     contrato.group("remuneracao")
-        .set("vrSalFx", decimalOfColumn(worker.text("FP_SAT"), 2))
+        .set("vrSalFx", decimalOf(worker, "FP_SAT", 2))
         .set("undSalFixo", salaryUnit(worker));
     esocial::ValueGroup& duracao = contrato.group("duracao");
     duracao.set("tpContr", std::int64_t{apprentice ? 2 : 1});
     if (apprentice) {
-        duracao.set("dtTerm", dateOfColumn(worker.text("FP_D_MENOR1")))
+        duracao.set("dtTerm", dateOf(worker, "FP_D_MENOR1"))
             .set("clauAssec", yesNo(worker.text("FP_D_CLAUSU")));
     }
     contrato.group("localTrabalho/localTrabGeral")
         .set("tpInsc", std::int64_t{1})
         .set("nrInsc", context.employerNumber);
     esocial::ValueGroup& horario = contrato.group("horContratual");
-    horario.set("qtdHrsSem", esocial::Decimal(zeroPrefixedInteger(worker.text("FP_C12")), 0))
+    horario.set("qtdHrsSem", esocial::Decimal(integerOf(worker, "FP_C12"), 0))
         .set("tpJornada", std::int64_t{3})
         .set("tmpParc", std::int64_t{0})
         .set("horNoturno", "N")

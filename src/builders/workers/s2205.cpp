@@ -25,7 +25,7 @@ void fillWorkerData(esocial::ValueGroup& dados, const payroll::Record& worker,
         .set("paisNac", nationality);
     // The 2.x layouts repeat the birth of the worker in every change.
     dados.group("nascimento")
-        .set("dtNascto", dateOfColumn(worker.text("FP_D13")))
+        .set("dtNascto", dateOf(worker, "FP_D13"))
         .set("paisNascto", brazil)
         .set("paisNac", nationality);
     if (const auto maritalStatus = workerMaritalStatus(worker)) {

@@ -41,7 +41,7 @@ std::string scheduleText(const payroll::Record& worker) {
         text += (text.empty() ? "" : "- ") + std::string(name) + day;
     };
     for (const std::string_view name : workingDays) addDay(name);
-    if (zeroPrefixedInteger(worker.text("F_GR")) != 0) {
+    if (integerOf(worker, "F_GR") != 0) {
         for (const std::string_view name : weekendDays) addDay(name);
     }
     return text;
@@ -49,9 +49,9 @@ std::string scheduleText(const payroll::Record& worker) {
 
 void fillSalary(esocial::ValueGroup& remuneracao, const payroll::Record& worker,
                 const BuildContext& context) {
-    const esocial::Decimal salary = decimalOfColumn(worker.text("FP_SAT"), 2);
+    const esocial::Decimal salary = decimalOf(worker, "FP_SAT", 2);
     if (context.companySelectorText.find(dailyPaidCompany) != std::string::npos &&
-        zeroPrefixedInteger(worker.text("FP_C11")) == payrollDailyUnit) {
+        integerOf(worker, "FP_C11") == payrollDailyUnit) {
         const std::int64_t hundredthsOfCents = salary.units() * 100;
         const std::int64_t half = daysOfMonth / 2;
         remuneracao.set("vrSalFx", esocial::Decimal((hundredthsOfCents + half) / daysOfMonth, 4))
@@ -75,7 +75,7 @@ void fillContract(esocial::ValueGroup& contrato, const payroll::Record& worker,
     esocial::ValueGroup& duracao = contrato.group("duracao");
     if (isApprentice(worker)) {
         duracao.set("tpContr", std::int64_t{2})
-            .set("dtTerm", dateOfColumn(worker.text("FP_D_MENOR1")));
+            .set("dtTerm", dateOf(worker, "FP_D_MENOR1"));
     } else {
         duracao.set("tpContr", std::int64_t{1});
     }
@@ -83,7 +83,7 @@ void fillContract(esocial::ValueGroup& contrato, const payroll::Record& worker,
         .set("tpInsc", std::int64_t{1})
         .set("nrInsc", context.employerNumber);
     esocial::ValueGroup& horario = contrato.group("horContratual");
-    horario.set("qtdHrsSem", esocial::Decimal(zeroPrefixedInteger(worker.text("FP_C12")), 0))
+    horario.set("qtdHrsSem", esocial::Decimal(integerOf(worker, "FP_C12"), 0))
         .set("tpJornada", std::int64_t{3})
         .set("tmpParc", std::int64_t{0});
     if (sLayout) horario.set("horNoturno", "N").set("dscJorn", scheduleText(worker));

@@ -123,7 +123,7 @@ std::tm movementDate(std::string_view rowText) {
 esocial::ValueGroup leaveMovement(payroll::PayrollSession& session,
                                   const payroll::Record& movement) {
     esocial::ValueGroup afastamento;
-    const esocial::Date date = dateOfColumn(movement.text("T_DAT"));
+    const esocial::Date date = dateOf(movement, "T_DAT");
     if (movement.text("T_TIP") == "R") {
         afastamento.set("fimAfastamento/dtTermAfast", date);
         return afastamento;

@@ -76,7 +76,7 @@ AcquisitionPeriod acquisitionPeriod(const payroll::Record& vacation,
     if (yearText.empty()) refuseMissingValue(record, yearField);
     const auto year = esocial::parseInteger(yearText);
     if (!year || yearText.size() != 4) refuseUncodedValue(record, yearField, yearText);
-    const esocial::Date admission = dateOfColumn(worker.text("FP_D11"));
+    const esocial::Date admission = dateOf(worker, "FP_D11");
     const esocial::Date first = anniversary(admission, static_cast<int>(*year));
     if (first < admission) {
         throw BuildRefused(record + ": o " + std::string(yearField) + " " + yearText +
@@ -105,8 +105,8 @@ void MontarS2230Ferias(BuildContext& context, payroll::PayrollSession& session,
     const auto worker = vacationWorker(session, *vacation);
     // A worker missing from FOLFUNCI gives an empty CPF, which the validation reports.
     const std::string cpf = worker ? workerCpf(worker->text("FP_CIC"), workerCode) : std::string();
-    const esocial::Date first = dateOfColumn(vacation->text("RF_GO1"));
-    const esocial::Date last = dateOfColumn(vacation->text("RF_GO2"));
+    const esocial::Date first = dateOf(*vacation, "RF_GO1");
+    const esocial::Date last = dateOf(*vacation, "RF_GO2");
     // Only the S-1.x layouts carry the acquisition period; without the worker there is none to
     // work out, and the missing CPF is what the validation reports.
     std::optional<AcquisitionPeriod> acquisition;

@@ -48,7 +48,7 @@ void MontarS2298(BuildContext& context, payroll::PayrollSession& session,
     const std::string& workerCode = reinstatement->text("R_COD");
     const std::int64_t kind = reinstatementKind(reinstatement->text("R_TIP"), workerCode);
     const std::string cpf = workerCpf(reinstatement->text("FP_CIC"), workerCode);
-    const esocial::Date effective = dateOfColumn(reinstatement->text("R_REI"));
+    const esocial::Date effective = dateOf(*reinstatement, "R_REI");
 
     auto& event = eventos.NaoPeriodicos.S2298.Add();
     fillHeader(event, context);

@@ -60,7 +60,7 @@ int noticeDays(const payroll::Record& termination, const esocial::Date& dismissa
         refuseMissingValue(workerRecordName(termination.text("RE_FUN")),
                            "data de admissão (FP_D11)");
     }
-    const int years = fullYearsOfService(dateOfColumn(termination.text("FP_D11")), dismissal);
+    const int years = fullYearsOfService(dateOf(termination, "FP_D11"), dismissal);
     return std::min(baseNoticeDays + noticeDaysPerYear * years, longestNotice);
 }
 
@@ -82,13 +82,13 @@ std::int64_t exposureGrade(const payroll::Record& termination) {
 }
 
 esocial::ValueGroup dismissalInfo(const payroll::Record& termination) {
-    const esocial::Date dismissal = dateOfColumn(termination.text("RE_AFA"));
+    const esocial::Date dismissal = dateOf(termination, "RE_AFA");
     const bool noticePaid = isPositive(termination.text("RE_PV02"));
 
     esocial::ValueGroup info;
     info.set("mtvDeslig", termination.text("D_ESOCIAL"))
         .set("dtDeslig", dismissal)
-        .set("dtAvPrv", dateOfColumn(termination.text("RE_APR")))
+        .set("dtAvPrv", dateOf(termination, "RE_APR"))
         .set("indPagtoAPI", noticePaid ? "S" : "N");
     if (noticePaid) {
         info.set("dtProjFimAPI", daysAfter(dismissal, noticeDays(termination, dismissal)));

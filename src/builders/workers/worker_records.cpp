@@ -80,7 +80,7 @@ Dependant dependantOf(const payroll::Record& row, const payroll::Record& worker)
     }
     const std::string kinshipField = "parentesco" + of + " (D_PAR)";
     if (isBlankColumn(row, "D_PAR")) refuseMissingValue(record, kinshipField);
-    const auto type = listedDependantTypeCode(zeroPrefixedInteger(trimmed(row.text("D_PAR"))));
+    const auto type = listedDependantTypeCode(integerOf(row, "D_PAR"));
     if (!type) refuseUncodedValue(record, kinshipField, row.text("D_PAR"));
     if (*type == otherDependency) {
         throw BuildRefused(record + ": o " + kinshipField + " \"" + row.text("D_PAR") +
@@ -95,7 +95,7 @@ Dependant dependantOf(const payroll::Record& row, const payroll::Record& worker)
     return Dependant{
         .type = *type,
         .name = name,
-        .birth = dateOfColumn(row.text("D_NAS")),
+        .birth = dateOf(row, "D_NAS"),
         .cpf = cpf.empty() ? cpf : cpfDigits(cpf, record, cpfField),
         .incomeTax = incomeTax,
         .familyAllowance = isYes(row.text("D_DSF")),
@@ -123,7 +123,7 @@ std::int64_t collectiveAgreementMonth(payroll::PayrollSession& session,
         payroll::Query(session, "SELECT P_DTBASE FROM FOLPARAM WHERE P_EMP = :company")
             .bind(companyCode)
             .first();
-    return parameters ? zeroPrefixedInteger(trimmed(parameters->text("P_DTBASE"))) : 0;
+    return parameters ? integerOf(*parameters, "P_DTBASE") : 0;
 }
 
 std::string categoryUnionCnpj(payroll::PayrollSession& session, const payroll::Record& worker) {
@@ -224,7 +224,7 @@ void fillDeficiency(esocial::ValueGroup& parent, const payroll::Record& worker) 
 
 std::string workerSex(const payroll::Record& worker) {
     if (isBlankColumn(worker, "FP_C16")) refuseMissingValue(recordOf(worker), "sexo (FP_C16)");
-    return zeroPrefixedInteger(trimmed(worker.text("FP_C16"))) == 0 ? "M" : "F";
+    return integerOf(worker, "FP_C16") == 0 ? "M" : "F";
 }
 
 std::int64_t workerRace(const payroll::Record& worker, const esocial::Date& eventDate) {
@@ -244,7 +244,7 @@ std::string workerEducation(const payroll::Record& worker) {
 
 std::optional<std::int64_t> workerMaritalStatus(const payroll::Record& worker) {
     if (isBlankColumn(worker, "FP_C17")) return std::nullopt;
-    return maritalStatusCode(zeroPrefixedInteger(trimmed(worker.text("FP_C17"))));
+    return maritalStatusCode(integerOf(worker, "FP_C17"));
 }
 
 std::string workerNationality(const payroll::Record& worker) {
@@ -268,7 +268,7 @@ std::string workerCbo(const payroll::Record& worker) {
 esocial::Date requiredWorkerDate(const payroll::Record& worker, std::string_view column,
                                  std::string_view field) {
     if (isBlankColumn(worker, column)) refuseMissingValue(recordOf(worker), field);
-    return dateOfColumn(worker.text(column));
+    return dateOf(worker, column);
 }
 
 std::string requiredWorkerText(const payroll::Record& worker, std::string_view column,

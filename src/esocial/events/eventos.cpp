@@ -1,5 +1,6 @@
 #include "esocial/events/eventos.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "esocial/events/document_text.h"
@@ -8,6 +9,14 @@
 #include "esocial/events/text_encoding.h"
 
 namespace esocial {
+
+bool TeSocialCollectionBase::remove(const TeSocialEvento& event) {
+    const auto found = std::find_if(events_.begin(), events_.end(),
+                                    [&](const auto& held) { return held.get() == &event; });
+    if (found == events_.end()) return false;
+    events_.erase(found);
+    return true;
+}
 
 std::size_t TEventGroup::Count() {
     std::size_t count = 0;
@@ -45,6 +54,14 @@ TeSocialCollectionBase& TEventos::collectionOf(TTipoEvento kind) {
         }
     }
     throw std::out_of_range("no collection for the kind");
+}
+
+void TEventos::remove(const TeSocialEvento& event) {
+    for (auto* group : groups()) {
+        for (auto* collection : group->collections()) {
+            if (collection->remove(event)) return;
+        }
+    }
 }
 
 std::size_t TEventos::Count() {

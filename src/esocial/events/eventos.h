@@ -23,6 +23,8 @@ public:
     void Clear() { events_.clear(); }
     // Drops the event added last, one whose document was refused.
     void removeLast() { events_.pop_back(); }
+    // Drops an event of the collection; false when it holds no such event.
+    bool remove(const TeSocialEvento& event);
 
 protected:
     std::vector<std::unique_ptr<TeSocialEvento>> events_;
@@ -176,6 +178,8 @@ public:
     std::vector<TEventGroup*> groups();
     std::vector<TeSocialEvento*> events();
     TeSocialCollectionBase& collectionOf(TTipoEvento kind);
+    // Drops an event of the container, one left out of the batch.
+    void remove(const TeSocialEvento& event);
 
     // Each stops at the first failing event, which raises its error; nothing is rolled back.
     void GenerateAll();
