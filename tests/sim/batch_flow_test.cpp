@@ -150,6 +150,66 @@ TEST_F(BatchFlowTest, AnEventSentAgainGetsItsFirstReceiptOnlyWhenItPassesAndHasT
     }
 }
 
+TEST_F(BatchFlowTest, ProductionAndRestrictedProductionKeepTheirEventsApart) {
+    // The same events, Ids included, sent to restricted production and then to production: each
+    // environment takes them as new ones, and each finds only its own duplicates.
+    const struct {
+        const char* name;
+        int group;
+        std::string document;  // for restricted production
+    } sequence[] = {
+        {"S-1000", 1, employerEvent("ID1123456780000002024030514070900017")},
+        {"S-1010 of the salary", 1, rubricEvent(salaryRubricId, "1000", "1", "11")},
+        {"S-1010 of the withholding", 1, rubricEvent(withheldRubricId, "9201", "2", "31")},
+        {"S-1200", 3, remunerationEvent(remunerationId)},
+    };
+    const struct {
+        std::string name;
+        std::string (*prepare)(std::string);
+        std::regex receipt;
+    } environments[] = {
+        {"restricted production", [](std::string document) { return document; },
+         std::regex(R"(1\.2\.\d{19})")},
+        {"production", inProduction, std::regex(R"(1\.1\.\d{19})")},
+    };
+    struct Outcome {
+        std::string code;
+        std::string duplicate;  // evtDupl
+        std::string receipt;
+        std::string text;
+    };
+    const auto send = [&](int group, const std::string& document) {
+        const Answer processed = processedBatch(sendBatch(group, {signedEvent(document)}));
+        const auto events = eventResults(processed);
+        if (events.size() != 1) return Outcome{{}, {}, {}, processed.text};
+        return Outcome{
+            resultCode(events[0]), std::string(esocial::attributeValue(events[0], "evtDupl")),
+            esocial_sim::textAt(esocial_sim::descendantElement(events[0], "recibo"), {"nrRecibo"}),
+            processed.text};
+    };
+
+    std::map<std::string, std::string> receipts;  // by environment and event
+    for (const auto& environment : environments) {
+        for (const auto& event : sequence) {
+            SCOPED_TRACE(environment.name + ", " + event.name);
+            const Outcome first = send(event.group, environment.prepare(event.document));
+            EXPECT_EQ(first.code, "201") << first.text;
+            EXPECT_EQ(first.duplicate, "") << first.text;
+            EXPECT_TRUE(std::regex_match(first.receipt, environment.receipt)) << first.receipt;
+            receipts[environment.name + event.name] = first.receipt;
+        }
+    }
+    for (const auto& environment : environments) {
+        for (const auto& event : sequence) {
+            SCOPED_TRACE(environment.name + ", " + event.name + " sent again");
+            const Outcome again = send(event.group, environment.prepare(event.document));
+            EXPECT_EQ(again.code, "201") << again.text;
+            EXPECT_EQ(again.duplicate, "true") << again.text;
+            EXPECT_EQ(again.receipt, receipts[environment.name + event.name]);
+        }
+    }
+}
+
 TEST_F(BatchFlowTest, AnAcceptedRemunerationBringsItsContributionBases) {
     processedBatch(sendBatch(1, {salaryRubric(), withheldRubric()}));
     const struct {

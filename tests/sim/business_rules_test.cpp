@@ -77,6 +77,15 @@ Step exclusionOfOneButLast() {
     };
 }
 
+// The step's event sent to production instead of restricted production.
+Step toProduction(Step step) {
+    return [=](const std::vector<std::string>& receipts) {
+        Sending sending = step(receipts);
+        sending.document = inProduction(std::move(sending.document));
+        return sending;
+    };
+}
+
 class BusinessRulesTest : public SimServerTest {
   protected:
     // The answer code, the occurrence codes and the receipt of a sending.
@@ -192,6 +201,39 @@ TEST_F(BusinessRulesTest, AnEventBreakingARuleIsRefusedWithItsOccurrence) {
          remuneration(),
          "201",
          ""},
+        {"a rubric in production with the S-1000 only in restricted production",
+         {employer()},
+         toProduction(rubric("1000")),
+         "407",
+         "1001 "},
+        {"a remuneration in production with the rubrics only in restricted production",
+         {employer(), rubric("1000"), rubric("9201"), toProduction(employer())},
+         toProduction(remuneration()),
+         "401",
+         "1010 "},
+        {"the remuneration of restricted production sent again to production",
+         {employer(), rubric("1000"), rubric("9201"), remuneration(), toProduction(employer()),
+          toProduction(rubric("1000")), toProduction(rubric("9201"))},
+         toProduction(remuneration()),
+         "201",
+         ""},
+        {"a remuneration in production of a month closed in restricted production",
+         {employer(), rubric("1000"), rubric("9201"), closing("2024-02"), toProduction(employer()),
+          toProduction(rubric("1000")), toProduction(rubric("9201"))},
+         toProduction(remuneration()),
+         "201",
+         ""},
+        {"an exclusion in production of a remuneration of restricted production",
+         {employer(), rubric("1000"), rubric("9201"), toProduction(employer()), remuneration()},
+         toProduction(exclusionOfLast(workerCpf, "2024-02")),
+         "401",
+         "105 "},
+        {"a rectification in production of a remuneration of restricted production",
+         {employer(), rubric("1000"), rubric("9201"), toProduction(employer()),
+          toProduction(rubric("1000")), toProduction(rubric("9201")), remuneration()},
+         toProduction(remunerationRectifyingLast("2024-02")),
+         "401",
+         "105 "},
     };
     for (const auto& rule : cases) {
         SCOPED_TRACE(rule.name);

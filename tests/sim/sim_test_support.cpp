@@ -248,6 +248,12 @@ std::string rectifying(std::string document, std::string_view receipt) {
     return document;
 }
 
+std::string inProduction(std::string document) {
+    const std::string restricted = "<tpAmb>2</tpAmb>";
+    document.replace(document.find(restricted), restricted.size(), "<tpAmb>1</tpAmb>");
+    return document;
+}
+
 std::string signedEvent(std::string_view document) {
     static const esocial::XmlSigner signer(std::make_shared<const esocial::SigningCertificate>(
         esocial::SigningCertificate::fromPkcs12File(sharedTestCertificates().company().pfx,

@@ -39,6 +39,8 @@ std::string exclusionEvent(std::string_view id, std::string_view kindCode, std::
                            std::string_view cpf, std::string_view period = {});
 // The event as a rectification (indRetif 2) of the event of a receipt.
 std::string rectifying(std::string document, std::string_view receipt);
+// The event sent to production (tpAmb 1) instead of restricted production.
+std::string inProduction(std::string document);
 
 // Signed with the company's test certificate.
 std::string signedEvent(std::string_view document);

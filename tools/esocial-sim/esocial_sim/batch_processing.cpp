@@ -108,7 +108,7 @@ EventResult BatchProcessor::processEvent(const xmlNode* item, const StoredBatch&
     outcome.status = checker_.checkEvent(facts, document, place);
     if (outcome.status.code != 201) return {itemId, false, eventReturnDocument(outcome), {}};
     const std::string hash = contentHash(document);
-    if (const auto original = store_.findByContentHash(hash)) {
+    if (const auto original = store_.findByContentHash(facts.environment, hash)) {
         return {itemId, true, original->receiptDocument, {}};
     }
     outcome.status = checker_.checkHistory(facts, eventRoot);
@@ -131,15 +131,16 @@ EventResult BatchProcessor::acceptEvent(const xmlNode* eventRoot, const EventFac
                               std::string(esocial::eventInfo(facts.kind).code), facts.employerRoot,
                               facts.workerCpf, facts.period, facts.tableKey, outcome.protocol,
                               outcome.receivedAt, outcome.processedAt, std::move(document),
-                              result.returnDocument, facts.businessKey});
+                              result.returnDocument, facts.businessKey, facts.environment});
     recordForRules(facts, outcome.receipt, store_);
     return result;
 }
 
 Totalizer BatchProcessor::basesTotalizer(const xmlNode* eventRoot, const EventFacts& facts,
                                          const std::string& receipt, Clock::time_point now) {
-    const std::string classTrib = latestValue(store_, facts.employerRoot, "S-1000", "classTrib");
-    const auto incidences = rubricIncidences(store_, facts.employerRoot);
+    const std::string classTrib =
+        latestValue(store_, facts.environment, facts.employerRoot, "S-1000", "classTrib");
+    const auto incidences = rubricIncidences(store_, facts.environment, facts.employerRoot);
     BasesTotalizerInput input;
     input.remuneration = eventRoot;
     input.facts = &facts;
@@ -155,7 +156,8 @@ Totalizer BatchProcessor::basesTotalizer(const xmlNode* eventRoot, const EventFa
     };
     Totalizer totalizer{"S5001", signer_.sign(basesTotalizerDocument(input))};
     store_.saveTotalizer({input.totalizerId, totalizer.type, facts.employerRoot, facts.workerCpf,
-                          facts.period, facts.indApuracao, receipt, totalizer.document});
+                          facts.period, facts.indApuracao, receipt, totalizer.document,
+                          facts.environment});
     return totalizer;
 }
 
@@ -166,18 +168,22 @@ Totalizer BatchProcessor::employerTotalizer(const EventFacts& closing, const std
     input.receipt = receipt;
     input.totalizerId = totalizerId(closing, compactDateTime(now),
                                     static_cast<long>(store_.nextSequence("totalizador")));
-    const std::string classTrib = latestValue(store_, closing.employerRoot, "S-1000", "classTrib");
-    const std::string indConstr = latestValue(store_, closing.employerRoot, "S-1000", "indConstr");
+    const auto employerValue = [&](std::string_view element) {
+        return latestValue(store_, closing.environment, closing.employerRoot, "S-1000", element);
+    };
+    const std::string classTrib = employerValue("classTrib");
+    const std::string indConstr = employerValue("indConstr");
     input.classTrib = classTrib.empty() ? "99" : classTrib;
-    input.indCoop = latestValue(store_, closing.employerRoot, "S-1000", "indCoop");
+    input.indCoop = employerValue("indCoop");
     input.indConstr = indConstr.empty() ? "0" : indConstr;
-    input.lotacoes = lotacaoCodes(store_, closing.employerRoot);
+    input.lotacoes = lotacaoCodes(store_, closing.environment, closing.employerRoot);
     input.workerTotalizers = latestPerWorker(store_.totalizersOfPeriod(
-        "S5001", closing.employerRoot, closing.period, closing.indApuracao));
+        closing.environment, "S5001", closing.employerRoot, closing.period, closing.indApuracao));
 
     Totalizer totalizer{"S5011", signer_.sign(employerTotalizerDocument(input))};
     store_.saveTotalizer({input.totalizerId, totalizer.type, closing.employerRoot, std::string(),
-                          closing.period, closing.indApuracao, receipt, totalizer.document});
+                          closing.period, closing.indApuracao, receipt, totalizer.document,
+                          closing.environment});
     return totalizer;
 }
 

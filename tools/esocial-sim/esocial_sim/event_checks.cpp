@@ -120,10 +120,10 @@ Status EventChecker::checkSignature(std::string_view document, const EventPlace&
     return accepted;
 }
 
-// An identifier names one content for good: the same Id with other content is refused, never
-// given a receipt of its own.
+// An identifier names one content for good in its environment: the same Id with other content
+// is refused, never given a receipt of its own.
 Status EventChecker::checkIdentifierFree(const EventFacts& facts) {
-    if (const auto taken = store_.findById(facts.id)) {
+    if (const auto taken = store_.findById(facts.environment, facts.id)) {
         return refused(401, "Conteúdo do evento inválido.", 143,
                        "Já existe evento recebido com o identificador " + facts.id +
                            " e conteúdo diferente (recibo " + taken->receipt + ").",

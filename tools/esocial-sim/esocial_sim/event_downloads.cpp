@@ -22,7 +22,8 @@ std::string downloadRequestAnswer(Operation download, const xmlNode* payload, St
     for (const xmlNode* key : childElements(asked, byId ? "id" : "nrRec")) {
         if (files.size() == maxDownloadsPerAnswer) break;
         const std::string value = textAt(key, {});
-        auto event = byId ? store.findById(value) : store.findByReceipt(value);
+        auto event =
+            byId ? store.findById(std::nullopt, value) : store.findByReceipt(std::nullopt, value);
         if (!event || event->employerRoot != employer) {
             files.push_back({{404, "Evento não encontrado: " + value + ".", {}}, {}, {}, {}, {}});
             continue;

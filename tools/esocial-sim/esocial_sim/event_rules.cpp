@@ -81,9 +81,10 @@ std::vector<Validity> validitiesOf(const xmlNode* event) {
 }
 
 // The months the employer's accepted S-1000 cover, joined where they follow each other.
-std::vector<Validity> employerValidities(StateStore& store, const std::string& employerRoot) {
+std::vector<Validity> employerValidities(const RuleInput& input) {
     std::vector<Validity> validities;
-    for (const AcceptedEvent& event : store.liveEventsOfKinds(employerRoot, {"S-1000"})) {
+    for (const AcceptedEvent& event : input.store.liveEventsOfKinds(
+             input.facts.environment, input.facts.employerRoot, {"S-1000"})) {
         if (const auto parsed = parseDocument(event.document)) {
             const auto found = validitiesOf(firstChildElement(xmlDocGetRootElement(parsed.get())));
             validities.insert(validities.end(), found.begin(), found.end());
@@ -107,7 +108,7 @@ std::string kindText(const EventFacts& facts) { return std::string(facts.kindCod
 // a table event's validity lies inside the S-1000's.
 Verdict employerInformed(const RuleInput& input) {
     if (input.facts.kind == TTipoEvento::teS1000) return std::nullopt;
-    const auto validities = employerValidities(input.store, input.facts.employerRoot);
+    const auto validities = employerValidities(input);
     if (validities.empty()) {
         return Broken{precedenceError, 1001, "REGRA_EXISTE_INFO_EMPREGADOR",
                       "O empregador não possui evento S-1000 (informações do empregador) "
@@ -141,7 +142,8 @@ Verdict employerInformed(const RuleInput& input) {
 Verdict rubricsInTable(const RuleInput& input) {
     if (input.facts.kind != TTipoEvento::teS1200) return std::nullopt;
     std::map<std::string, std::vector<Validity>> table;
-    for (const std::string& key : input.store.liveTableKeys(input.facts.employerRoot, "S-1010")) {
+    for (const std::string& key :
+         input.store.liveTableKeys(input.facts.environment, input.facts.employerRoot, "S-1010")) {
         std::vector<std::string> fields;
         for (std::size_t start = 0;;) {
             const std::size_t end = key.find(';', start);
@@ -175,15 +177,15 @@ Verdict rubricsInTable(const RuleInput& input) {
 // The bond an event names: by its matricula, else by the worker's CPF.
 std::vector<AcceptedEvent> bondsOf(const RuleInput& input) {
     if (!input.facts.businessKey.empty() && !isPeriodic(input.facts)) {
-        auto bonds = input.store.liveEventsByKey(input.facts.employerRoot, bondKinds,
-                                                 input.facts.businessKey);
+        auto bonds = input.store.liveEventsByKey(input.facts.environment, input.facts.employerRoot,
+                                                 bondKinds, input.facts.businessKey);
         std::erase_if(bonds, [&](const AcceptedEvent& bond) {
             return bond.workerCpf != input.facts.workerCpf;
         });
         return bonds;
     }
-    return input.store.liveEventsOfWorker(input.facts.employerRoot, bondKinds,
-                                          input.facts.workerCpf);
+    return input.store.liveEventsOfWorker(input.facts.environment, input.facts.employerRoot,
+                                          bondKinds, input.facts.workerCpf);
 }
 
 // REGRA_VINCULO_ATIVO_NA_DTEVENTO / REGRA_EXISTE_TRABALHADOR: the events of a worker follow
@@ -223,7 +225,9 @@ Verdict terminationOfActiveBond(const RuleInput& input) {
     if (input.facts.kind != TTipoEvento::teS2299 || !input.facts.correctedReceipt.empty()) {
         return std::nullopt;
     }
-    if (!input.store.liveEventsByKey(input.facts.employerRoot, {"S-2299"}, input.facts.businessKey)
+    if (!input.store
+             .liveEventsByKey(input.facts.environment, input.facts.employerRoot, {"S-2299"},
+                              input.facts.businessKey)
              .empty()) {
         return Broken{contentError, 1021, "REGRA_VINCULO_ATIVO_NA_DTEVENTO",
                       "O vínculo de matrícula " + input.facts.businessKey +
@@ -248,7 +252,9 @@ Verdict admissionOfNewBond(const RuleInput& input) {
     if (input.facts.kind != TTipoEvento::teS2200 || !input.facts.correctedReceipt.empty()) {
         return std::nullopt;
     }
-    if (!input.store.liveEventsByKey(input.facts.employerRoot, bondKinds, input.facts.businessKey)
+    if (!input.store
+             .liveEventsByKey(input.facts.environment, input.facts.employerRoot, bondKinds,
+                              input.facts.businessKey)
              .empty()) {
         return Broken{
             contentError, 1030, "REGRA_VALIDA_MATRICULA",
@@ -256,14 +262,17 @@ Verdict admissionOfNewBond(const RuleInput& input) {
             "vinculo/matricula"};
     }
     const std::string category = textAt(descendantElement(input.event, "codCateg"), {});
-    for (const AcceptedEvent& bond : input.store.liveEventsOfWorker(
-             input.facts.employerRoot, {"S-2200"}, input.facts.workerCpf)) {
+    for (const AcceptedEvent& bond :
+         input.store.liveEventsOfWorker(input.facts.environment, input.facts.employerRoot,
+                                        {"S-2200"}, input.facts.workerCpf)) {
         const auto parsed = parseDocument(bond.document);
         const std::string bondCategory =
             parsed ? textAt(descendantElement(xmlDocGetRootElement(parsed.get()), "codCateg"), {})
                    : std::string();
         const bool terminated =
-            !input.store.liveEventsByKey(input.facts.employerRoot, {"S-2299"}, bond.businessKey)
+            !input.store
+                 .liveEventsByKey(input.facts.environment, input.facts.employerRoot, {"S-2299"},
+                                  bond.businessKey)
                  .empty();
         if (bondCategory == category && !terminated) {
             return Broken{contentError, 1031, "REGRA_VALIDA_TRABALHADOR_BASE_CPF",
@@ -281,7 +290,7 @@ Verdict admissionOfNewBond(const RuleInput& input) {
 Verdict oneOriginalPerKey(const RuleInput& input) {
     const EventFacts& facts = input.facts;
     if (!facts.correctedReceipt.empty()) {
-        const auto original = input.store.findByReceipt(facts.correctedReceipt);
+        const auto original = input.store.findByReceipt(facts.environment, facts.correctedReceipt);
         const bool sameKey = original && (original->businessKey.empty() ||
                                           original->businessKey == facts.businessKey);
         if (!original || original->employerRoot != facts.employerRoot ||
@@ -295,8 +304,8 @@ Verdict oneOriginalPerKey(const RuleInput& input) {
         return std::nullopt;
     }
     if (!isPeriodic(facts) || isClosing(facts)) return std::nullopt;
-    const auto earlier =
-        input.store.liveEventsByKey(facts.employerRoot, {facts.kindCode()}, facts.businessKey);
+    const auto earlier = input.store.liveEventsByKey(facts.environment, facts.employerRoot,
+                                                     {facts.kindCode()}, facts.businessKey);
     if (!earlier.empty()) {
         return Broken{contentError, 1040, "REGRA_CONTROLE_DUPLICIDADE",
                       "Já existe evento " + kindText(facts) +
@@ -331,8 +340,8 @@ Verdict paymentsOfDeclaredDemonstratives(const RuleInput& input) {
         const std::string reference = textAt(payment, {"perRef"});
         if (!declared.contains(reference)) {
             auto& demonstratives = declared[reference];
-            for (const AcceptedEvent& remuneration :
-                 input.store.liveEventsOfWorker(facts.employerRoot, {"S-1200"}, facts.workerCpf)) {
+            for (const AcceptedEvent& remuneration : input.store.liveEventsOfWorker(
+                     facts.environment, facts.employerRoot, {"S-1200"}, facts.workerCpf)) {
                 if (remuneration.period != reference) continue;
                 if (const auto parsed = parseDocument(remuneration.document)) {
                     for (const xmlNode* demonstrative :
@@ -362,8 +371,8 @@ Verdict periodOpen(const RuleInput& input) {
     if (!isPeriodic(facts) || isClosing(facts) || facts.period.empty()) return std::nullopt;
     const std::string closingKey =
         ";" + facts.period + ";" + (facts.indApuracao.empty() ? "1" : facts.indApuracao);
-    const auto closings =
-        input.store.liveEventsByKey(facts.employerRoot, {"S-1298", "S-1299"}, closingKey);
+    const auto closings = input.store.liveEventsByKey(facts.environment, facts.employerRoot,
+                                                      {"S-1298", "S-1299"}, closingKey);
     if (!closings.empty() && closings.back().kindCode == "S-1299") {
         return Broken{contentError, 1060, "REGRA_ENVIO_PROC_FECHAMENTO",
                       "O período de apuração " + facts.period + " está fechado (S-1299, recibo " +
@@ -379,7 +388,7 @@ Verdict periodOpen(const RuleInput& input) {
 Verdict exclusionOfAcceptedEvent(const RuleInput& input) {
     const EventFacts& facts = input.facts;
     if (facts.kind != TTipoEvento::teS3000) return std::nullopt;
-    const auto excluded = input.store.findByReceipt(facts.excludedReceipt);
+    const auto excluded = input.store.findByReceipt(facts.environment, facts.excludedReceipt);
     const xmlNode* exclusion = descendantElement(input.event, "infoExclusao");
     const std::string period = textAt(exclusion, {"ideFolhaPagto", "perApur"});
     const bool matches = excluded && excluded->employerRoot == facts.employerRoot &&

@@ -43,7 +43,7 @@ std::vector<AcceptedEvent> matchingEvents(Operation query, const xmlNode* payloa
     criteria = criteria ? criteria->next : nullptr;
     while (criteria != nullptr && criteria->type != XML_ELEMENT_NODE) criteria = criteria->next;
 
-    std::vector<AcceptedEvent> found = store.eventsOfEmployer(employer);
+    std::vector<AcceptedEvent> found = store.eventsOfEmployer(std::nullopt, employer);
     std::erase_if(found, [&](const AcceptedEvent& event) {
         return !matches(query, criteria, event);
     });

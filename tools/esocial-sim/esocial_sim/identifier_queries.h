@@ -16,6 +16,10 @@ inline constexpr std::size_t maxIdentifiersPerAnswer = 50;
 // The events of the employer that a checked identifier query (consultaIdentificadoresEvts)
 // asks for, in order of reception: by employer (kind and period), by table (kind, key prefix,
 // reception interval) or by worker (CPF, reception interval).
+// The request carries no tpAmb, and the local service answers production and restricted
+// production at the same addresses (the service table points both sections at it), so a query
+// cannot tell its environment: it finds the events of both. The environment digit of each
+// receipt ("1.1." production, "1.2." restricted) tells them apart.
 std::vector<AcceptedEvent> matchingEvents(Operation query, const xmlNode* payload,
                                           StateStore& store);
 

@@ -2,15 +2,15 @@
 
 #include <soci/sqlite3/soci-sqlite3.h>
 
-#include <algorithm>
-
 namespace esocial_sim {
 
 namespace {
 
 constexpr const char* eventColumns =
     "id, recibo, hash_conteudo, tipo, raiz_empregador, cpf_trabalhador, per_apur, chave, "
-    "protocolo, dh_recepcao, dh_processamento, documento, documento_recibo, chave_negocio";
+    "protocolo, dh_recepcao, dh_processamento, documento, documento_recibo, chave_negocio, "
+    "ambiente";
+constexpr std::size_t environmentColumn = 14;
 
 // The text columns of a row, in order, into the fields.
 void readTextColumns(const soci::row& row, std::initializer_list<std::string*> fields) {
@@ -18,12 +18,22 @@ void readTextColumns(const soci::row& row, std::initializer_list<std::string*> f
     for (std::string* field : fields) *field = row.get<std::string>(column++);
 }
 
+// The binds of environmentCondition: one environment, or every one when the filter is empty.
+struct EnvironmentBinds {
+    explicit EnvironmentBinds(EnvironmentFilter filter)
+        : environment(filter.value_or(0)), every(filter ? 0 : 1) {}
+    int environment;
+    int every;
+};
+constexpr const char* environmentCondition = "(ambiente = :ambiente OR :todos = 1)";
+
 AcceptedEvent eventFromRow(const soci::row& row) {
     AcceptedEvent event;
     readTextColumns(
         row, {&event.id, &event.receipt, &event.contentHash, &event.kindCode, &event.employerRoot,
               &event.workerCpf, &event.period, &event.tableKey, &event.protocol, &event.receivedAt,
               &event.processedAt, &event.document, &event.receiptDocument, &event.businessKey});
+    event.environment = row.get<int>(environmentColumn);
     return event;
 }
 
@@ -42,12 +52,13 @@ StateStore::StateStore(const std::filesystem::path& file)
             "cpf_trabalhador TEXT NOT NULL, per_apur TEXT NOT NULL, chave TEXT NOT NULL, "
             "protocolo TEXT NOT NULL, dh_recepcao TEXT NOT NULL, dh_processamento TEXT NOT NULL, "
             "documento TEXT NOT NULL, documento_recibo TEXT NOT NULL, "
-            "chave_negocio TEXT NOT NULL DEFAULT '', recibo_exclusao TEXT NOT NULL DEFAULT '')";
-    addMissingColumns();
+            "chave_negocio TEXT NOT NULL DEFAULT '', recibo_exclusao TEXT NOT NULL DEFAULT '', "
+            "ambiente INTEGER NOT NULL DEFAULT 2)";
     sql_ << "CREATE TABLE IF NOT EXISTS totalizadores (id TEXT PRIMARY KEY, tipo TEXT NOT NULL, "
             "raiz_empregador TEXT NOT NULL, cpf_trabalhador TEXT NOT NULL, "
             "per_apur TEXT NOT NULL, ind_apuracao TEXT NOT NULL, recibo_base TEXT NOT NULL, "
-            "documento TEXT NOT NULL)";
+            "documento TEXT NOT NULL, ambiente INTEGER NOT NULL DEFAULT 2)";
+    addMissingColumns();
     sql_ << "CREATE INDEX IF NOT EXISTS eventos_hash ON eventos (hash_conteudo)";
     sql_ << "CREATE INDEX IF NOT EXISTS eventos_empregador ON eventos (raiz_empregador)";
     sql_ << "CREATE INDEX IF NOT EXISTS eventos_chave ON eventos (raiz_empregador, tipo, "
@@ -57,15 +68,31 @@ StateStore::StateStore(const std::filesystem::path& file)
 }
 
 // A state file of an earlier version of the service lacks the columns of the business rules;
-// its events count with an empty key, as events no rule looks for.
+// its events count with an empty key, as events no rule looks for. It also kept both
+// environments in one: each older event goes to the environment its receipt names ("1.2." is
+// restricted production), which is the tpAmb it was sent with, and each older totalizer to that
+// of the receipt it totals.
 void StateStore::addMissingColumns() {
-    std::vector<std::string> present;
-    soci::rowset<soci::row> columns = sql_.prepare << "PRAGMA table_info(eventos)";
-    for (const soci::row& column : columns) present.push_back(column.get<std::string>(1));
     for (const char* column : {"chave_negocio", "recibo_exclusao"}) {
-        if (std::find(present.begin(), present.end(), column) != present.end()) continue;
-        sql_ << "ALTER TABLE eventos ADD COLUMN " << column << " TEXT NOT NULL DEFAULT ''";
+        addColumnIfMissing("eventos", column, "TEXT NOT NULL DEFAULT ''");
     }
+    if (addColumnIfMissing("eventos", "ambiente", "INTEGER NOT NULL DEFAULT 2")) {
+        sql_ << "UPDATE eventos SET ambiente = CAST(substr(recibo, 3, 1) AS INTEGER)";
+    }
+    if (addColumnIfMissing("totalizadores", "ambiente", "INTEGER NOT NULL DEFAULT 2")) {
+        sql_ << "UPDATE totalizadores SET ambiente = CAST(substr(recibo_base, 3, 1) AS INTEGER)";
+    }
+}
+
+// True when the table lacked the column and got it.
+bool StateStore::addColumnIfMissing(const std::string& table, const std::string& column,
+                                    const std::string& definition) {
+    soci::rowset<soci::row> columns = sql_.prepare << "PRAGMA table_info(" << table << ")";
+    for (const soci::row& present : columns) {
+        if (present.get<std::string>(1) == column) return false;
+    }
+    sql_ << "ALTER TABLE " << table << " ADD COLUMN " << column << " " << definition;
+    return true;
 }
 
 std::int64_t StateStore::nextSequence(std::string_view counter) {
@@ -126,44 +153,52 @@ void StateStore::saveProcessingAnswer(std::string_view protocol, std::string_vie
 void StateStore::saveAcceptedEvent(const AcceptedEvent& event) {
     sql_ << "INSERT INTO eventos (" << eventColumns
          << ") VALUES (:id, :recibo, :hash, :tipo, :raiz, :cpf, :per, :chave, :protocolo, "
-            ":dhr, :dhp, :documento, :documento_recibo, :chave_negocio)",
+            ":dhr, :dhp, :documento, :documento_recibo, :chave_negocio, :ambiente)",
         soci::use(event.id), soci::use(event.receipt), soci::use(event.contentHash),
         soci::use(event.kindCode), soci::use(event.employerRoot), soci::use(event.workerCpf),
         soci::use(event.period), soci::use(event.tableKey), soci::use(event.protocol),
         soci::use(event.receivedAt), soci::use(event.processedAt), soci::use(event.document),
-        soci::use(event.receiptDocument), soci::use(event.businessKey);
+        soci::use(event.receiptDocument), soci::use(event.businessKey),
+        soci::use(event.environment);
 }
 
-std::optional<AcceptedEvent> StateStore::findEventWhere(const std::string& column,
+std::optional<AcceptedEvent> StateStore::findEventWhere(EnvironmentFilter environment,
+                                                        const std::string& column,
                                                         std::string_view value) {
     const std::string key(value);
+    const EnvironmentBinds binds(environment);
     soci::row row;
-    sql_ << "SELECT " << eventColumns << " FROM eventos WHERE " << column
-         << " = :valor ORDER BY rowid",
-        soci::into(row), soci::use(key);
+    sql_ << "SELECT " << eventColumns << " FROM eventos WHERE " << column << " = :valor AND "
+         << environmentCondition << " ORDER BY rowid",
+        soci::into(row), soci::use(key), soci::use(binds.environment), soci::use(binds.every);
     if (!sql_.got_data()) return std::nullopt;
     return eventFromRow(row);
 }
 
-std::optional<AcceptedEvent> StateStore::findByContentHash(std::string_view hash) {
-    return findEventWhere("hash_conteudo", hash);
+std::optional<AcceptedEvent> StateStore::findByContentHash(int environment,
+                                                           std::string_view hash) {
+    return findEventWhere(environment, "hash_conteudo", hash);
 }
 
-std::optional<AcceptedEvent> StateStore::findByReceipt(std::string_view receipt) {
-    return findEventWhere("recibo", receipt);
+std::optional<AcceptedEvent> StateStore::findByReceipt(EnvironmentFilter environment,
+                                                       std::string_view receipt) {
+    return findEventWhere(environment, "recibo", receipt);
 }
 
-std::optional<AcceptedEvent> StateStore::findById(std::string_view id) {
-    return findEventWhere("id", id);
+std::optional<AcceptedEvent> StateStore::findById(EnvironmentFilter environment,
+                                                  std::string_view id) {
+    return findEventWhere(environment, "id", id);
 }
 
-std::vector<AcceptedEvent> StateStore::eventsOfEmployer(std::string_view employerRoot) {
+std::vector<AcceptedEvent> StateStore::eventsOfEmployer(EnvironmentFilter environment,
+                                                        std::string_view employerRoot) {
     const std::string key(employerRoot);
+    const EnvironmentBinds binds(environment);
     std::vector<AcceptedEvent> events;
-    soci::rowset<soci::row> rows = (sql_.prepare << "SELECT " << eventColumns
-                                                 << " FROM eventos WHERE raiz_empregador = :raiz "
-                                                    "ORDER BY dh_recepcao, rowid",
-                                    soci::use(key));
+    soci::rowset<soci::row> rows =
+        (sql_.prepare << "SELECT " << eventColumns << " FROM eventos WHERE raiz_empregador = :raiz "
+                      << "AND " << environmentCondition << " ORDER BY dh_recepcao, rowid",
+         soci::use(key), soci::use(binds.environment), soci::use(binds.every));
     for (const soci::row& row : rows) events.push_back(eventFromRow(row));
     return events;
 }
@@ -183,7 +218,7 @@ bool StateStore::isExcluded(std::string_view receipt) {
 }
 
 std::vector<AcceptedEvent> StateStore::liveEventsWhere(
-    std::string_view employerRoot, const std::vector<std::string_view>& kindCodes,
+    int environment, std::string_view employerRoot, const std::vector<std::string_view>& kindCodes,
     const std::string& column, std::string_view value) {
     std::vector<std::string> binds{std::string(employerRoot), std::string(value)};
     std::string kinds;
@@ -195,10 +230,12 @@ std::vector<AcceptedEvent> StateStore::liveEventsWhere(
     soci::statement statement(sql_);
     statement.alloc();
     statement.prepare("SELECT " + std::string(eventColumns) +
-                      " FROM eventos WHERE raiz_empregador = :raiz AND " + column +
+                      " FROM eventos WHERE ambiente = :ambiente AND raiz_empregador = :raiz AND " +
+                      column +
                       " = :valor AND recibo_exclusao = '' AND tipo IN (" + kinds +
                       ") ORDER BY rowid");
     statement.exchange(soci::into(row));
+    statement.exchange(soci::use(environment));
     for (const std::string& bind : binds) statement.exchange(soci::use(bind));
     statement.define_and_bind();
     std::vector<AcceptedEvent> events;
@@ -211,45 +248,46 @@ std::vector<AcceptedEvent> StateStore::liveEventsWhere(
 }
 
 std::vector<AcceptedEvent> StateStore::liveEventsByKey(
-    std::string_view employerRoot, const std::vector<std::string_view>& kindCodes,
+    int environment, std::string_view employerRoot, const std::vector<std::string_view>& kindCodes,
     std::string_view businessKey) {
-    return liveEventsWhere(employerRoot, kindCodes, "chave_negocio", businessKey);
+    return liveEventsWhere(environment, employerRoot, kindCodes, "chave_negocio", businessKey);
 }
 
 std::vector<AcceptedEvent> StateStore::liveEventsOfWorker(
-    std::string_view employerRoot, const std::vector<std::string_view>& kindCodes,
+    int environment, std::string_view employerRoot, const std::vector<std::string_view>& kindCodes,
     std::string_view workerCpf) {
-    return liveEventsWhere(employerRoot, kindCodes, "cpf_trabalhador", workerCpf);
+    return liveEventsWhere(environment, employerRoot, kindCodes, "cpf_trabalhador", workerCpf);
 }
 
 std::vector<AcceptedEvent> StateStore::liveEventsOfKinds(
-    std::string_view employerRoot, const std::vector<std::string_view>& kindCodes) {
-    return liveEventsWhere(employerRoot, kindCodes, "raiz_empregador", employerRoot);
+    int environment, std::string_view employerRoot, const std::vector<std::string_view>& kindCodes) {
+    return liveEventsWhere(environment, employerRoot, kindCodes, "raiz_empregador", employerRoot);
 }
 
-std::vector<std::string> StateStore::liveTableKeys(std::string_view employerRoot,
+std::vector<std::string> StateStore::liveTableKeys(int environment, std::string_view employerRoot,
                                                    std::string_view kindCode) {
     const std::string root(employerRoot), kind(kindCode);
     std::vector<std::string> keys;
     soci::rowset<std::string> rows =
-        (sql_.prepare << "SELECT chave FROM eventos WHERE raiz_empregador = :raiz AND tipo = "
-                         ":tipo AND recibo_exclusao = '' ORDER BY rowid",
-         soci::use(root), soci::use(kind));
+        (sql_.prepare << "SELECT chave FROM eventos WHERE ambiente = :ambiente AND "
+                         "raiz_empregador = :raiz AND tipo = :tipo AND recibo_exclusao = '' "
+                         "ORDER BY rowid",
+         soci::use(environment), soci::use(root), soci::use(kind));
     for (const std::string& key : rows) keys.push_back(key);
     return keys;
 }
 
 void StateStore::saveTotalizer(const StoredTotalizer& totalizer) {
     sql_ << "INSERT INTO totalizadores (id, tipo, raiz_empregador, cpf_trabalhador, per_apur, "
-            "ind_apuracao, recibo_base, documento) VALUES (:id, :tipo, :raiz, :cpf, :per, :ind, "
-            ":recibo, :documento)",
+            "ind_apuracao, recibo_base, documento, ambiente) VALUES (:id, :tipo, :raiz, :cpf, "
+            ":per, :ind, :recibo, :documento, :ambiente)",
         soci::use(totalizer.id), soci::use(totalizer.type), soci::use(totalizer.employerRoot),
         soci::use(totalizer.workerCpf), soci::use(totalizer.period),
         soci::use(totalizer.indApuracao), soci::use(totalizer.baseReceipt),
-        soci::use(totalizer.document);
+        soci::use(totalizer.document), soci::use(totalizer.environment);
 }
 
-std::vector<StoredTotalizer> StateStore::totalizersOfPeriod(std::string_view type,
+std::vector<StoredTotalizer> StateStore::totalizersOfPeriod(int environment, std::string_view type,
                                                             std::string_view employerRoot,
                                                             std::string_view period,
                                                             std::string_view indApuracao) {
@@ -260,13 +298,15 @@ std::vector<StoredTotalizer> StateStore::totalizersOfPeriod(std::string_view typ
         (sql_.prepare << "SELECT id, tipo, raiz_empregador, cpf_trabalhador, per_apur, "
                          "ind_apuracao, recibo_base, documento FROM totalizadores WHERE tipo = "
                          ":tipo AND raiz_empregador = :raiz AND per_apur = :per AND "
-                         "ind_apuracao = :ind ORDER BY rowid",
-         soci::use(typeKey), soci::use(rootKey), soci::use(periodKey), soci::use(indApuracaoKey));
+                         "ind_apuracao = :ind AND ambiente = :ambiente ORDER BY rowid",
+         soci::use(typeKey), soci::use(rootKey), soci::use(periodKey), soci::use(indApuracaoKey),
+         soci::use(environment));
     for (const soci::row& row : rows) {
         StoredTotalizer totalizer;
         readTextColumns(row, {&totalizer.id, &totalizer.type, &totalizer.employerRoot,
                               &totalizer.workerCpf, &totalizer.period, &totalizer.indApuracao,
                               &totalizer.baseReceipt, &totalizer.document});
+        totalizer.environment = environment;
         totalizers.push_back(std::move(totalizer));
     }
     return totalizers;

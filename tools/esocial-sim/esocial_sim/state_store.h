@@ -12,6 +12,11 @@
 
 namespace esocial_sim {
 
+// Production (tpAmb 1) and restricted production (tpAmb 2) keep their events apart: a lookup
+// sees the events of one of them, or of both when empty (only where a request cannot tell its
+// environment, see identifier_queries.h).
+using EnvironmentFilter = std::optional<int>;
+
 // A batch as it was received.
 struct StoredBatch {
     std::string protocol;
@@ -44,6 +49,7 @@ struct AcceptedEvent {
     std::string document;         // as sent
     std::string receiptDocument;  // the signed retornoEvento
     std::string businessKey;      // what makes the event one of its kind (see EventFacts)
+    int environment = 2;          // tpAmb of the event
 };
 
 // A totalizer the service issued, with what the later totalizers of the period need.
@@ -56,6 +62,7 @@ struct StoredTotalizer {
     std::string indApuracao;
     std::string baseReceipt;  // nrRecArqBase: the receipt of the event that produced it
     std::string document;     // signed
+    int environment = 2;      // that of the event it totals
 };
 
 // The service's memory, in one SQLite file, so that protocols and receipts outlive a restart.
@@ -72,33 +79,37 @@ class StateStore {
     void saveProcessingAnswer(std::string_view protocol, std::string_view answer);
 
     void saveAcceptedEvent(const AcceptedEvent& event);
-    std::optional<AcceptedEvent> findByContentHash(std::string_view hash);
-    std::optional<AcceptedEvent> findByReceipt(std::string_view receipt);
-    std::optional<AcceptedEvent> findById(std::string_view id);
+    std::optional<AcceptedEvent> findByContentHash(int environment, std::string_view hash);
+    std::optional<AcceptedEvent> findByReceipt(EnvironmentFilter environment,
+                                               std::string_view receipt);
+    std::optional<AcceptedEvent> findById(EnvironmentFilter environment, std::string_view id);
     // The accepted events of an employer, in order of reception.
-    std::vector<AcceptedEvent> eventsOfEmployer(std::string_view employerRoot);
+    std::vector<AcceptedEvent> eventsOfEmployer(EnvironmentFilter environment,
+                                                std::string_view employerRoot);
 
     // An S-3000 excluded the event of that receipt.
     void markExcluded(std::string_view receipt, std::string_view exclusionReceipt);
     bool isExcluded(std::string_view receipt);
-    // The employer's accepted events of those kinds that no S-3000 excluded, in order of
-    // reception: with a business key, those of that key; with a CPF, those of that worker.
-    std::vector<AcceptedEvent> liveEventsByKey(std::string_view employerRoot,
+    // The employer's accepted events of an environment, of those kinds, that no S-3000
+    // excluded, in order of reception: with a business key, those of that key; with a CPF,
+    // those of that worker.
+    std::vector<AcceptedEvent> liveEventsByKey(int environment, std::string_view employerRoot,
                                                const std::vector<std::string_view>& kindCodes,
                                                std::string_view businessKey);
-    std::vector<AcceptedEvent> liveEventsOfWorker(std::string_view employerRoot,
+    std::vector<AcceptedEvent> liveEventsOfWorker(int environment, std::string_view employerRoot,
                                                   const std::vector<std::string_view>& kindCodes,
                                                   std::string_view workerCpf);
     // The table keys of the employer's live events of a kind (S-1010: "codRubr;ideTabRubr;
     // iniValid[;fimValid]").
-    std::vector<AcceptedEvent> liveEventsOfKinds(std::string_view employerRoot,
+    std::vector<AcceptedEvent> liveEventsOfKinds(int environment, std::string_view employerRoot,
                                                  const std::vector<std::string_view>& kindCodes);
-    std::vector<std::string> liveTableKeys(std::string_view employerRoot,
+    std::vector<std::string> liveTableKeys(int environment, std::string_view employerRoot,
                                            std::string_view kindCode);
 
     void saveTotalizer(const StoredTotalizer& totalizer);
-    // The totalizers of a type issued for an employer's period, in the order they were issued.
-    std::vector<StoredTotalizer> totalizersOfPeriod(std::string_view type,
+    // The totalizers of a type issued for an employer's period in an environment, in the order
+    // they were issued.
+    std::vector<StoredTotalizer> totalizersOfPeriod(int environment, std::string_view type,
                                                     std::string_view employerRoot,
                                                     std::string_view period,
                                                     std::string_view indApuracao);
@@ -107,11 +118,14 @@ class StateStore {
     void inTransaction(const std::function<void()>& work);
 
   private:
-    std::optional<AcceptedEvent> findEventWhere(const std::string& column, std::string_view value);
-    std::vector<AcceptedEvent> liveEventsWhere(std::string_view employerRoot,
+    std::optional<AcceptedEvent> findEventWhere(EnvironmentFilter environment,
+                                                const std::string& column, std::string_view value);
+    std::vector<AcceptedEvent> liveEventsWhere(int environment, std::string_view employerRoot,
                                                const std::vector<std::string_view>& kindCodes,
                                                const std::string& column, std::string_view value);
     void addMissingColumns();
+    bool addColumnIfMissing(const std::string& table, const std::string& column,
+                            const std::string& definition);
 
     soci::session sql_;
 };
