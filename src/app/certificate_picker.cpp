@@ -63,10 +63,10 @@ TfrSelecionarCertificado::TfrSelecionarCertificado(
     resize(gridWidth + 40, 300);
 }
 
-std::optional<std::string> TfrSelecionarCertificado::selectedSerialNumber() const {
+std::optional<settings::CertificateChoice> TfrSelecionarCertificado::selectedChoice() const {
     const auto selected = gridCertificados->selectionModel()->selectedRows();
     if (selected.isEmpty()) return std::nullopt;
-    return choices_[static_cast<std::size_t>(selected.front().row())].serialNumber;
+    return choices_[static_cast<std::size_t>(selected.front().row())];
 }
 
 }  // namespace app

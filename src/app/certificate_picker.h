@@ -11,8 +11,8 @@
 
 namespace app {
 
-// TfrSelecionarCertificado: the certificates of the store that carry a CNPJ, one per row; OK
-// gives the serial number of the chosen one.
+// TfrSelecionarCertificado: the certificates of the store (or of the token) that carry a CNPJ,
+// one per row; OK gives the chosen one.
 class TfrSelecionarCertificado : public QDialog {
     Q_OBJECT
 
@@ -20,8 +20,8 @@ class TfrSelecionarCertificado : public QDialog {
     TfrSelecionarCertificado(const std::vector<settings::CertificateChoice>& choices,
                              QWidget* parent = nullptr);
 
-    // The serial number of the selected row, if one is selected.
-    std::optional<std::string> selectedSerialNumber() const;
+    // The certificate of the selected row, if one is selected.
+    std::optional<settings::CertificateChoice> selectedChoice() const;
 
     QTableWidget* gridCertificados;
     QDialogButtonBox* botoes;

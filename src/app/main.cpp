@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/qt_user_prompt.h"
 #include "app/status_popup.h"
+#include "app/token_pin_dialog.h"
 #include "shell/application.h"
 
 int main(int argc, char** argv) {
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
 
     app::TMenuPrinc window(application, prompt, arguments);
     prompt.setWindow(&window);
+    application.component().OnPedirPin = app::tokenPinDialog(window.runWorker().prompt());
     new app::TfrmStatus(window);
     QObject::connect(&window, &app::TMenuPrinc::programEndRequested, &qt, &QApplication::exit,
                      Qt::QueuedConnection);

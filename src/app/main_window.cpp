@@ -330,10 +330,15 @@ void TMenuPrinc::showCompanyAndCounters() {
         todas_as_empresas->setCurrentIndex(static_cast<int>(*selected));
     }
     pgcEventos->showCounters(screen.counters());
-    statusBar()->showMessage(QString("Empresa: %1")
+    // The trial environment is told in the title too: its sends prove nothing.
+    const bool trial = application_.component().Configuracoes.WebServices.Ambiente ==
+                       esocial::TAmbiente::taHomologacao;
+    setWindowTitle(trial ? "eSocial - PRODUÇÃO RESTRITA" : "eSocial");
+    statusBar()->showMessage(QString("Empresa: %1    Ambiente: %2")
                                  .arg(todas_as_empresas->currentIndex() >= 0
                                           ? todas_as_empresas->currentText()
-                                          : QString::fromStdString(screen.companyCode())));
+                                          : QString::fromStdString(screen.companyCode()))
+                                 .arg(trial ? "Produção restrita" : "Produção"));
 }
 
 void TMenuPrinc::todas_as_empresasClick(int item) {

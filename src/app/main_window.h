@@ -60,7 +60,8 @@ class TMenuPrinc : public QMainWindow {
     QWidget* openPanel() const;
 
     void RefreshCompanyAndCounters();
-    // The company box and the counters as the main screen holds them.
+    // The company box and the counters as the main screen holds them; the environment in the
+    // status bar, and in the title when it is not production.
     void showCompanyAndCounters();
 
     // Adds the text as new lines at the end of a memo of the message area.

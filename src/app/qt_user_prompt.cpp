@@ -22,11 +22,21 @@ void QtUserPrompt::message(const std::string& text) {
 }
 
 std::optional<std::string> QtUserPrompt::input(const std::string& title, const std::string& label) {
+    return askText(title, label, QLineEdit::Normal);
+}
+
+std::optional<std::string> QtUserPrompt::secret(const std::string& title,
+                                                const std::string& label) {
+    return askText(title, label, QLineEdit::Password);
+}
+
+std::optional<std::string> QtUserPrompt::askText(const std::string& title, const std::string& label,
+                                                 QLineEdit::EchoMode echoMode) {
     // Made as QInputDialog::getText makes it: the window may close while the dialog is open.
     QPointer<QInputDialog> dialog(new QInputDialog(dialogParent()));
     dialog->setWindowTitle(QString::fromStdString(title));
     dialog->setInputMode(QInputDialog::TextInput);
-    dialog->setTextEchoMode(QLineEdit::Normal);
+    dialog->setTextEchoMode(echoMode);
     dialog->setLabelText(QString::fromStdString(label));
     for (QLabel* shown : dialog->findChildren<QLabel*>()) shown->setTextFormat(Qt::PlainText);
     const bool accepted = dialog->exec() == QDialog::Accepted;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 #include <optional>
@@ -19,9 +20,12 @@ class QtUserPrompt : public builders::UserPrompt {
 
     void message(const std::string& text) override;
     std::optional<std::string> input(const std::string& title, const std::string& label) override;
+    std::optional<std::string> secret(const std::string& title, const std::string& label) override;
 
   private:
     QWidget* dialogParent() const;
+    std::optional<std::string> askText(const std::string& title, const std::string& label,
+                                       QLineEdit::EchoMode echoMode);
 
     QPointer<QWidget> window_;
 };

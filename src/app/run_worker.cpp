@@ -23,6 +23,12 @@ class RunWorker::WindowPrompt : public builders::UserPrompt {
         return answer;
     }
 
+    std::optional<std::string> secret(const std::string& title, const std::string& label) override {
+        std::optional<std::string> answer;
+        onWindowThread([&] { answer = target_.secret(title, label); });
+        return answer;
+    }
+
   private:
     template <typename Call>
     void onWindowThread(Call call) {

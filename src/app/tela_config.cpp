@@ -183,10 +183,16 @@ QWidget* TelaConfig::createCertificado() {
     sbRepositorio = folderButton("sbRepositorio", edtRepositorio);
     cbxVerificarValidade = check("cbxVerificarValidade", "Verificar Validade do Certificado",
                                  &SettingsScreen::cbxVerificarValidade);
+    edtPkcs11Modulo = text("edtPkcs11Modulo", &SettingsScreen::edtPkcs11Modulo);
+    edtPkcs11Token = text("edtPkcs11Token", &SettingsScreen::edtPkcs11Token);
+    edtPkcs11Chave = text("edtPkcs11Chave", &SettingsScreen::edtPkcs11Chave);
     addRow(form, "Caminho", edtCaminho, {sbtCaminhoCert});
     addRow(form, "Senha", edtSenha);
     addRow(form, "Número de Série", edtNumSerie, {sbtnGetCert, sbtnListaCert});
     addRow(form, "Repositório de Certificados", edtRepositorio, {sbRepositorio});
+    addRow(form, "Módulo PKCS#11 (A3)", edtPkcs11Modulo);
+    addRow(form, "Token (rótulo ou slot)", edtPkcs11Token);
+    addRow(form, "Chave no Token (id ou rótulo)", edtPkcs11Chave);
     form->addRow(cbxVerificarValidade);
 
     btnDataValidade = pushButton("btnDataValidade", "Data de Validade");
@@ -271,7 +277,6 @@ QWidget* TelaConfig::createWebService() {
     cbSSLType->setToolTip("Depende de configuração de  SSL.HttpLib");
     connect(cbSSLType, &QComboBox::activated, this, &TelaConfig::chooseSSLType);
     cbxVisualizar = check("cbxVisualizar", "Visualizar Mensagem", &SettingsScreen::cbxVisualizar);
-    // Events always go to production: the environment is shown, not chosen.
     rgTipoAmb = radioGroup("rgTipoAmb", "Selecione o Ambiente de Destino",
                            {"Produção", "Homologação"}, &SettingsScreen::rgTipoAmb);
     cbxSalvarSOAP = check("cbxSalvarSOAP", "Salvar envelope SOAP", &SettingsScreen::cbxSalvarSOAP);
@@ -483,6 +488,8 @@ void TelaConfig::SalvarConfigClick() {
     }
     showSettings();
     window_.closeScreens();
+    // The environment may have changed: the title and the status bar say which it is.
+    window_.showCompanyAndCounters();
 }
 
 void TelaConfig::chooseLibrary(LibraryList list, int item) {
@@ -540,8 +547,13 @@ void TelaConfig::chooseFromStore() {
     }
     TfrSelecionarCertificado picker(choices, &window_);
     if (picker.exec() != QDialog::Accepted) return;
-    if (const auto serialNumber = picker.selectedSerialNumber()) {
-        edtNumSerie->setText(QString::fromStdString(*serialNumber));
+    const auto chosen = picker.selectedChoice();
+    if (!chosen) return;
+    // A token's certificate is named by its key; a store's by its serial number.
+    if (!chosen->tokenKeyId.empty()) {
+        edtPkcs11Chave->setText(QString::fromStdString(chosen->tokenKeyId));
+    } else {
+        edtNumSerie->setText(QString::fromStdString(chosen->serialNumber));
     }
 }
 

@@ -71,6 +71,9 @@ class TelaConfig : public QWidget {
     QToolButton* sbtnListaCert;
     QLineEdit* edtRepositorio;
     QToolButton* sbRepositorio;
+    QLineEdit* edtPkcs11Modulo;  // an A3 certificate on a token
+    QLineEdit* edtPkcs11Token;
+    QLineEdit* edtPkcs11Chave;
     QCheckBox* cbxVerificarValidade;
     QPushButton* btnDataValidade;
     QPushButton* btnNumSerie;

@@ -17,6 +17,11 @@ class UserPrompt {
                                              const std::string& /*label*/) {
         return std::nullopt;
     }
+    // The same for a secret (a token's PIN): what is typed is never shown.
+    virtual std::optional<std::string> secret(const std::string& /*title*/,
+                                              const std::string& /*label*/) {
+        return std::nullopt;
+    }
 };
 
 }  // namespace builders

@@ -12,6 +12,7 @@
 
 #include "builders/built_documents.h"
 #include "builders/dispatch.h"
+#include "cli/certificate_option.h"
 #include "cli/commands.h"
 #include "cli/options.h"
 #include "cli/screen_command.h"
@@ -90,6 +91,7 @@ int runBuildCommand(const std::vector<std::string>& arguments, const CommandCont
     const std::filesystem::path output = options.value("--saida").value_or(".");
 
     shell::Application application(context.settings);
+    application.component().OnPedirPin = terminalPinPrompt();
     application.create();
     application.start({options.positional().begin() + 1, options.positional().end()});
     esocial::TeSocialComponent& component = application.component();

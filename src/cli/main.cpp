@@ -100,18 +100,20 @@ constexpr Command commands[] = {
      "NOME\"\n"
      "      para sócios, \"[A] NOME\" para autônomos)"},
     {"documento", cli::runDocumentCommand,
-     "documento <arquivo.xml> [--versao veS01_02_00] [--schemas PASTA] [--certificado A1.pfx\n"
-     "      --senha-arquivo ARQUIVO|-] [--saida PASTA] [--regerar]\n"
+     "documento <arquivo.xml> [--versao veS01_02_00] [--schemas PASTA] [--certificado A1.pfx]\n"
+     "      [--senha-arquivo ARQUIVO|-] [--saida PASTA] [--regerar]\n"
      "      assina o que não estiver assinado, confere a assinatura do que já chegou assinado,\n"
      "      valida cada evento no esquema da sua versão e grava em --saida só os documentos\n"
      "      válidos; --schemas aceita a pasta de todas as versões ou a de uma só; --regerar\n"
      "      reescreve cada evento pelos leiautes antes, com os valores como estavam; um\n"
-     "      documento de versão diferente de --versao é recusado"},
+     "      documento de versão diferente de --versao é recusado; sem --certificado,\n"
+     "      --senha-arquivo dá o PIN do token configurado (certificado A3)"},
     {"lote-enviar", cli::runSendBatchCommand,
-     "lote-enviar <grupo> <arquivo.xml>... [--certificado A1.pfx --senha-arquivo ARQUIVO|-]\n"
+     "lote-enviar <grupo> <arquivo.xml>... [--certificado A1.pfx] [--senha-arquivo ARQUIVO|-]\n"
      "      assina o que não estiver assinado, valida e envia os eventos num lote do grupo\n"
      "      (1 tabelas e iniciais, 2 não periódicos, 3 periódicos); mostra o retorno e o "
-     "protocolo"},
+     "protocolo;\n"
+     "      --senha-arquivo como em documento"},
     {"lote-consultar", cli::runConsultBatchCommand,
      "lote-consultar <protocolo>\n"
      "      consulta o processamento de um lote: situação, recibos, ocorrências e totalizadores;\n"

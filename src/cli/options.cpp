@@ -32,14 +32,14 @@ std::optional<std::string> Options::value(const std::string& name) const {
     return std::nullopt;
 }
 
-std::string readPassword(const std::optional<std::string>& file) {
+std::string readPassword(const std::optional<std::string>& file, const std::string& question) {
     std::string password;
     if (file && *file != "-") {
         std::ifstream input(*file, std::ios::binary);
         if (!input) throw std::runtime_error("Arquivo de senha não encontrado: " + *file);
         std::getline(input, password);
     } else {
-        std::cerr << "Senha do certificado: " << std::flush;
+        std::cerr << question << std::flush;
         password = readHiddenLine();
     }
     if (!password.empty() && password.back() == '\r') password.pop_back();

@@ -27,9 +27,10 @@ private:
     std::vector<std::string> positional_;
 };
 
-// A password from a file (its first line) or, for "-" or no file, from standard input, not
-// shown while it is typed; never from the command line, where other users of the machine could
-// see it.
-std::string readPassword(const std::optional<std::string>& file);
+// A password from a file (its first line) or, for "-" or no file, from standard input after the
+// question, not shown while it is typed; never from the command line, where other users of the
+// machine could see it.
+std::string readPassword(const std::optional<std::string>& file,
+                         const std::string& question = "Senha do certificado: ");
 
 }  // namespace cli

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "cli/certificate_option.h"
 #include "screens/period_inputs.h"
 
 namespace cli {
@@ -44,6 +45,7 @@ void printCells(const std::vector<std::string>& cells, std::size_t count) {
 std::unique_ptr<shell::Application> startedApplication(const CommandContext& context,
                                                        const std::vector<std::string>& start) {
     auto application = std::make_unique<shell::Application>(context.settings);
+    application->component().OnPedirPin = terminalPinPrompt();
     application->create();
     application->start(start);
     return application;

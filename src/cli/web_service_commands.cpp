@@ -52,6 +52,7 @@ DateTime moment(const std::optional<std::string>& text, const char* option) {
 class WebServiceRun {
 public:
     explicit WebServiceRun(const CommandContext& context) : application_(context.settings) {
+        application_.component().OnPedirPin = terminalPinPrompt();
         application_.create();
     }
     TeSocialComponent& component() { return application_.component(); }

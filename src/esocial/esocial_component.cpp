@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "esocial/esocial_exception.h"
 #include "esocial/layout/layout_writer.h"
@@ -50,14 +51,16 @@ const Layout& TeSocialComponent::EventLayout(TTipoEvento kind, TVersaoeSocial ve
 
 void TeSocialComponent::requireKnownPaths(TTipoEvento kind, const ValueGroup& content) {
     // The configured folder is one version's; its siblings hold the other versions.
-    const fs::path configuredFolder = fs::path(Configuracoes.Arquivos.PathSchemas.get()).parent_path();
+    const fs::path configuredFolder =
+        fs::path(Configuracoes.Arquivos.PathSchemas.get()).parent_path();
     std::vector<const Layout*> layouts;
     for (TVersaoeSocial version : allVersions) {
         const std::string_view base = eventInfo(kind).schemaBaseFor(version);
         const fs::path folder = version == Configuracoes.Geral.VersaoDF
                                     ? configuredFolder
                                     : configuredFolder.parent_path() / versionName(version);
-        const fs::path file = folder / (std::string(base) + "-" + std::string(versionTag(version)) + ".xsd");
+        const fs::path file =
+            folder / (std::string(base) + "-" + std::string(versionTag(version)) + ".xsd");
         if (fs::exists(file)) layouts.push_back(&layouts_.layout(file));
     }
     if (const auto unknown = firstUnknownPath(content, layouts)) {
@@ -68,20 +71,21 @@ void TeSocialComponent::requireKnownPaths(TTipoEvento kind, const ValueGroup& co
 
 CertificateSettings TeSocialComponent::certificateSettings() const {
     const auto& certificados = Configuracoes.Certificados;
-    return {certificados.ArquivoPFX, certificados.Senha, certificados.NumeroSerie,
-            certificados.PastaRepositorio.get()};
+    return {certificados.ArquivoPFX,
+            certificados.Senha,
+            certificados.NumeroSerie,
+            certificados.PastaRepositorio.get(),
+            {certificados.Pkcs11Modulo, certificados.Pkcs11Token, certificados.Pkcs11Chave}};
 }
 
 std::shared_ptr<const SigningCertificate> TeSocialComponent::Certificate() {
     const CertificateSettings settings = certificateSettings();
-    if (settings.pfxFile != loadedSettings_.pfxFile || settings.password != loadedSettings_.password ||
-        settings.serialNumber != loadedSettings_.serialNumber ||
-        settings.storeFolder != loadedSettings_.storeFolder) {
+    if (settings != loadedSettings_) {
         certificates_.configure(settings);
         loadedSettings_ = settings;
         signer_.reset();
     }
-    return certificates_.certificate();
+    return certificates_.certificate(OnPedirPin);
 }
 
 void TeSocialComponent::UnloadCertificate() {
@@ -134,9 +138,9 @@ bool TeSocialComponent::ConsultIdentifiersByEmployer(const std::string& nrInsc,
     return webServices_.ConsultaIdentEventos.Consultar(pedido);
 }
 
-bool TeSocialComponent::ConsultIdentifiersByTable(const std::string& nrInsc,
-                                                  TTipoEvento tipoEvento, const std::string& chave,
-                                                  const DateTime& inicio, const DateTime& fim) {
+bool TeSocialComponent::ConsultIdentifiersByTable(const std::string& nrInsc, TTipoEvento tipoEvento,
+                                                  const std::string& chave, const DateTime& inicio,
+                                                  const DateTime& fim) {
     TConsultaIdentEventosPedido pedido;
     pedido.tipo = TTipoConsultaIdent::tciTabela;
     pedido.nrInsc = nrInsc;
@@ -165,6 +169,10 @@ bool TeSocialComponent::DownloadEvents(const std::string& nrInsc, const std::str
 }
 
 bool TeSocialComponent::GerarLog(const std::string& line) {
+    if (!pendingNote_.empty() && OnGerarLog) {
+        bool noted = false;
+        OnGerarLog(std::exchange(pendingNote_, {}), noted);
+    }
     bool handled = false;
     if (OnGerarLog) OnGerarLog(line, handled);
     return handled;

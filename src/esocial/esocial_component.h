@@ -99,6 +99,12 @@ public:
     std::function<void(const std::string& line, bool& handled)> OnGerarLog;
     // Shows a call's summary to the clerk when WebServices.Visualizar is on.
     std::function<void(const std::string& text)> OnExibirMensagem;
+    // A line for the log that no call writes, such as a setting the program replaced: it goes
+    // to OnGerarLog once, before the next line the service calls write.
+    void NoteInLog(std::string line) { pendingNote_ = std::move(line); }
+    // Asks for the PIN of the certificate's token when the settings hold none (see
+    // CertificateSource); without it such a token cannot be opened.
+    PinPrompt OnPedirPin;
 
     // Posts a SOAP envelope without presenting the client certificate, with the configured TLS,
     // CA bundle, proxy and time-out ("HTTPS sem Certificado" of the settings screen).
@@ -118,6 +124,8 @@ public:
 
 private:
     CertificateSettings certificateSettings() const;
+
+    std::string pendingNote_;
 
     TEventos eventos_;
     LayoutCache layouts_;

@@ -108,17 +108,20 @@ std::vector<std::string> OutboxBatch::sources() const {
     std::vector<std::string> keys;
     for (const std::string& worker : eventWorkers) {
         if (worker.empty()) continue;
-        std::string key = sourceKey(companyCode, event, code, "", worker);
+        std::string key = sourceKey(companyCode, event, code, "", worker, environment);
         if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(std::move(key));
     }
-    if (keys.empty()) keys.push_back(sourceKey(companyCode, event, code, firstCode, ""));
+    if (keys.empty()) {
+        keys.push_back(sourceKey(companyCode, event, code, firstCode, "", environment));
+    }
     return keys;
 }
 
 std::string sourceKey(const std::string& companyCode, const std::string& event,
-                      const std::string& code, const std::string& detail,
-                      const std::string& worker) {
-    return companyCode + "|" + event + "|" + code + "|" + detail + "|" + worker;
+                      const std::string& code, const std::string& detail, const std::string& worker,
+                      int environment) {
+    const std::string key = companyCode + "|" + event + "|" + code + "|" + detail + "|" + worker;
+    return environment == 2 ? "2|" + key : key;
 }
 
 SourceClaimed::SourceClaimed(int holdingBatch)

@@ -67,10 +67,12 @@ struct OutboxBatch {
     std::vector<std::string> sources() const;
 };
 
-// The claim of one record (or one worker of a block) as ESOCIAL_LOTE_FONTE keys it.
+// The claim of one record (or one worker of a block) as ESOCIAL_LOTE_FONTE keys it. A batch of
+// the restricted-production environment (tpAmb 2) claims apart: a trial send never keeps a
+// record from going to production.
 std::string sourceKey(const std::string& companyCode, const std::string& event,
-                      const std::string& code, const std::string& detail,
-                      const std::string& worker);
+                      const std::string& code, const std::string& detail, const std::string& worker,
+                      int environment);
 
 // Another open batch already claims a source of the batch being added: nothing was kept.
 class SourceClaimed : public std::runtime_error {

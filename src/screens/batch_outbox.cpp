@@ -65,7 +65,7 @@ ProtocolRow protocolRowOf(const payroll::OutboxBatch& batch) {
     row.code = batch.code;
     row.sentAt = tmOf(esocial::localNow());
     row.protocol = acceptedCode(batch.answerCode) ? batch.protocol : std::string();
-    row.status = batch.logStatus;
+    row.status = batch.environment == 2 ? std::string(trialStatus) : batch.logStatus;
     row.block = batch.block;
     row.firstCode = batch.firstCode;
     row.lastCode = batch.lastCode;

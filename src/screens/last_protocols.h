@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "payroll/payroll_session.h"
+#include "payroll/records.h"
 
 namespace screens {
 
@@ -18,7 +19,8 @@ struct ShownProtocol {
 
 // The protocol log of one company and event, reduced to the row each record shows: of the rows
 // of the record's key — and, for the events told apart by protocolDetail, of its detail — the
-// latest send, by date, time and then sequence (PR_SEQ, "yyyymmdd hh:nn:ss"), all descending.
+// latest send, by date, time and then sequence (PR_SEQ, "yyyymmdd hh:nn:ss"), all descending; a
+// trial send only when the record has no other.
 // The log is read in one statement, so that a list of thousands of records does not query it
 // once per record.
 class LastProtocols {
@@ -30,6 +32,8 @@ class LastProtocols {
     const ShownProtocol* find(const std::string& key, std::string_view rowText) const;
 
   private:
+    void show(const payroll::Record& row, const std::string& receipt);
+
     std::string protocolEvent_;
     bool byDetail_;
     // By PR_COD and PR_COD_I (empty for the events without a detail).

@@ -14,17 +14,25 @@ inline constexpr std::string_view vacationProtocolEvent = "S-2230-Férias";
 // One row of the protocol log FOLESOCIAL_PROTOCOL: one send of a record, of a block of the
 // period events or of a worker of a block.
 struct ProtocolRow {
-    std::string companyCode;   // PR_EMP
-    std::string event;         // PR_REG: "S-2200", "S-2230-Férias", "S-1200", ...
-    std::string code;          // PR_COD: the record's key, or the competence "YYYYMM"
-    std::tm sentAt{};          // local time: PR_DAT, PR_HOR "hh:nn:ss", PR_SEQ "yyyymmdd hh:nn:ss"
-    std::string protocol;      // PR_PROTOCOL; empty when the service did not take the batch
-    std::string status = "0";  // PR_STATUS: "0", or "M"/"A" for the monthly and annual blocks
-    std::string receipt;       // PR_RECIBO, set when the receipt is fetched
-    int block = 0;             // PR_BLOCO
-    std::string firstCode;     // PR_COD_I: see protocolDetail; a block's first key
-    std::string lastCode;      // PR_COD_F: a block's last key
+    std::string companyCode;  // PR_EMP
+    std::string event;        // PR_REG: "S-2200", "S-2230-Férias", "S-1200", ...
+    std::string code;         // PR_COD: the record's key, or the competence "YYYYMM"
+    std::tm sentAt{};         // local time: PR_DAT, PR_HOR "hh:nn:ss", PR_SEQ "yyyymmdd hh:nn:ss"
+    std::string protocol;     // PR_PROTOCOL; empty when the service did not take the batch
+    // PR_STATUS: "0", or "M"/"A" for the monthly and annual blocks; trialStatus for a send to
+    // the restricted-production environment.
+    std::string status = "0";
+    std::string receipt;    // PR_RECIBO, set when the receipt is fetched
+    int block = 0;          // PR_BLOCO
+    std::string firstCode;  // PR_COD_I: see protocolDetail; a block's first key
+    std::string lastCode;   // PR_COD_F: a block's last key
 };
+
+// PR_STATUS of a send to the restricted-production environment (tpAmb 2): its receipt proves
+// nothing, so it never counts as the record's.
+inline constexpr std::string_view trialStatus = "R";
+// The SQL condition that leaves the trial sends' rows out.
+inline constexpr std::string_view notTrialRow = "COALESCE(PR_STATUS, '') <> 'R'";
 
 // Writes the row in a transaction of its own.
 void insertProtocolRow(payroll::PayrollSession& session, const ProtocolRow& row);

@@ -8,6 +8,7 @@
 #include "builders/conversions.h"
 #include "payroll/outbox.h"
 #include "screens/answer_lines.h"
+#include "screens/batch_outbox.h"
 #include "screens/receipts_queries.h"
 
 namespace screens {
@@ -102,6 +103,12 @@ class AnsweredEvents {
     AnsweredEvents(payroll::PayrollSession& session, const std::string& protocol)
         : kept_(payroll::Outbox(session).findByProtocol(protocol)) {}
 
+    // The tpAmb the batch was signed for: it is consulted there. A batch sent before the outbox
+    // kept its environment went to production.
+    int environment() const { return kept_ ? kept_->environment : 1; }
+    // A send to the restricted-production environment: its receipts mark nothing.
+    bool trial() const { return environment() == 2; }
+
     // The block worker of the event, empty for a record's event; none for an event the batch
     // did not send, or the worker of a block sent before the outbox knew them.
     std::optional<std::string> workerOf(const TRetEventosCollectionItem& event) const {
@@ -143,6 +150,7 @@ std::vector<std::string> ShowBatchResult(esocial::TeSocialComponent& component,
     if (builders::trimmed(batch[SentBatches::Protocol]).empty()) return {};
     const bool block = batches.isBlockEvent();
     const AnsweredEvents answered(session, batch[SentBatches::Protocol]);
+    const BatchEnvironment signedFor(component, answered.environment());
     const TRetConsultaLote* answer = consulted(component, batch[SentBatches::Protocol]);
     if (answer == nullptr) return {};
 
@@ -170,7 +178,7 @@ std::vector<std::string> ShowBatchResult(esocial::TeSocialComponent& component,
             receipts.push_back({worker, event.recibo.nrRecibo});
         }
     }
-    insertWorkerReceipts(session, batches, batch, receipts, inputs);
+    if (!answered.trial()) insertWorkerReceipts(session, batches, batch, receipts, inputs);
     return lines;
 }
 
@@ -179,6 +187,8 @@ BatchReceipts FetchBatchReceipts(esocial::TeSocialComponent& component,
                                  std::size_t index, const ReceiptInputs& inputs) {
     SentBatches::Row& batch = batches.row(index);
     BatchReceipts result;
+    const AnsweredEvents answered(session, batch[SentBatches::Protocol]);
+    const BatchEnvironment signedFor(component, answered.environment());
     const TRetConsultaLote* answer = consulted(component, batch[SentBatches::Protocol]);
     if (answer == nullptr) return result;
     result.cdResposta = answer->status.cdResposta;
@@ -191,7 +201,6 @@ BatchReceipts FetchBatchReceipts(esocial::TeSocialComponent& component,
         result.outcome = BatchReceipts::Outcome::NotAccepted;
         return result;
     }
-    const AnsweredEvents answered(session, batch[SentBatches::Protocol]);
     result.missing = answered.missingIn(*answer);
     const bool block = batches.isBlockEvent();
     // A record is sent once all of its events are accepted: one refused, and it goes again.
@@ -214,7 +223,8 @@ BatchReceipts FetchBatchReceipts(esocial::TeSocialComponent& component,
         closing =
             receipts.empty() ? payroll::outbox_state::refused : payroll::outbox_state::received;
     }
-    recordBatchReceipts(session, batches, batch, receipts, inputs, closing);
+    recordBatchReceipts(session, batches, batch, receipts, inputs, closing,
+                        answered.trial() ? ReceiptScope::ProtocolRowOnly : ReceiptScope::Record);
     result.recorded = receipts.size();
     if (!receipts.empty()) batch[SentBatches::Receipt] = receipts.back().receipt;
     result.outcome = result.missing.empty() ? BatchReceipts::Outcome::Recorded

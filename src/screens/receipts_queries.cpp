@@ -192,16 +192,20 @@ std::optional<std::tm> keptDate(const std::string& text) {
 
 void recordBatchReceipts(payroll::PayrollSession& session, const SentBatches& batches,
                          const Row& batch, const std::vector<WorkerReceipt>& receipts,
-                         const ReceiptInputs& inputs, std::optional<std::string_view> closing) {
+                         const ReceiptInputs& inputs, std::optional<std::string_view> closing,
+                         ReceiptScope scope) {
     payroll::Outbox outbox(session);
+    const bool marksRecord = scope == ReceiptScope::Record;
     session.runWrite([&](soci::session&) {
         if (!receipts.empty()) {
             updateReceipt(session, batches, batch, receipts.back().receipt, inputs);
-            if (!batches.isBlockEvent()) markSourceRow(session, batches, batch, inputs);
+            if (marksRecord && !batches.isBlockEvent()) {
+                markSourceRow(session, batches, batch, inputs);
+            }
         }
         std::vector<WorkerReceipt> workers;
         for (const WorkerReceipt& receipt : receipts) {
-            if (!receipt.worker.empty()) workers.push_back(receipt);
+            if (marksRecord && !receipt.worker.empty()) workers.push_back(receipt);
         }
         writeWorkerReceipts(session, batches, batch, workers, inputs, inputs.singleWorkerResend);
         if (closing) outbox.closeInTransaction(batch[SentBatches::Protocol], *closing);

@@ -27,13 +27,18 @@ struct WorkerReceipt {
     std::string receipt;
 };
 
+// What a batch's receipts mark: the record (its source row, its workers' receipts) or, for a
+// send to the restricted-production environment, only the batch's log row.
+enum class ReceiptScope { Record, ProtocolRowOnly };
+
 // In one transaction: the last receipt into the batch's log row, each block worker's receipt
 // (an existing one replaced only for a single-worker resend), the record's source row marked
 // when the receipts are a record's, and, when closing names a state, the batch's outbox entry
 // closed in it. Throws ProtocolNotLogged, writing nothing, when the log has no row of the batch.
 void recordBatchReceipts(payroll::PayrollSession& session, const SentBatches& batches,
                          const SentBatches::Row& batch, const std::vector<WorkerReceipt>& receipts,
-                         const ReceiptInputs& inputs, std::optional<std::string_view> closing);
+                         const ReceiptInputs& inputs, std::optional<std::string_view> closing,
+                         ReceiptScope scope);
 
 // The receipts FOLESOCIAL_PROTOCOL_DET keeps for the workers of a period's blocks of the event
 // ("yyyymm", or "yyyy13" for the 13th salary), by worker code.

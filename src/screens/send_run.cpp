@@ -26,10 +26,12 @@ namespace {
 std::string latestLoggedReceipt(payroll::PayrollSession& session,
                                 const payroll::OutboxBatch& source) {
     const bool detailed = hasProtocolDetail(source.event);
-    payroll::Query query(session,
-                         std::string("SELECT PR_RECIBO, PR_SEQ FROM FOLESOCIAL_PROTOCOL WHERE "
-                                     "PR_EMP = :company AND PR_REG = :event AND PR_COD = :code") +
-                             (detailed ? " AND PR_COD_I = :detail" : "") + " ORDER BY PR_SEQ DESC");
+    payroll::Query query(
+        session, std::string("SELECT PR_RECIBO, PR_SEQ FROM FOLESOCIAL_PROTOCOL WHERE "
+                             "PR_EMP = :company AND PR_REG = :event AND PR_COD = :code "
+                             "AND ") +
+                     std::string(notTrialRow) + (detailed ? " AND PR_COD_I = :detail" : "") +
+                     " ORDER BY PR_SEQ DESC");
     query.bind(source.companyCode).bind(source.event).bind(source.code);
     if (detailed) query.bind(source.firstCode);
     const auto latest = query.first();
@@ -298,7 +300,8 @@ bool SendRun::settledMeanwhile(RecordGrid::Row& row, const payroll::OutboxBatch&
                                const std::string& what, RunOutcome& outcome) {
     payroll::Outbox outbox(session_);
     if (const auto open = outbox.claimOf(payroll::sourceKey(source.companyCode, source.event,
-                                                            source.code, source.firstCode, ""))) {
+                                                            source.code, source.firstCode, "",
+                                                            currentEnvironment(component_)))) {
         passOver(stillWaiting(what, *open), outcome);
         return true;
     }
@@ -336,8 +339,8 @@ std::vector<std::pair<std::string, std::string>> SendRun::rowsToSend(PendingList
             }
             continue;
         }
-        if (const auto open =
-                outbox.claimOf(payroll::sourceKey(company, event, periodCode, "", worker))) {
+        if (const auto open = outbox.claimOf(payroll::sourceKey(
+                company, event, periodCode, "", worker, currentEnvironment(component_)))) {
             passOver(stillWaiting("Registro " + worker, *open), outcome);
             continue;
         }

@@ -6,6 +6,7 @@
 #include <openssl/evp.h>
 
 #include "esocial/security/certificate_store.h"
+#include "esocial/security/pkcs11_token.h"
 #include "esocial/esocial_exception.h"
 #include "esocial/c_handle.h"
 
@@ -26,6 +27,20 @@ std::string base64(const unsigned char* data, std::size_t size) {
 }
 
 using DigestContext = esocial::CHandle<EVP_MD_CTX, EVP_MD_CTX_free>;
+
+// The token's certificates when a PKCS#11 module is set, else the store's (without a key id).
+std::vector<esocial::TokenCertificate> offeredCertificates(
+    const esocial::TCertificadosConfeSocial& settings) {
+    if (!settings.Pkcs11Modulo.empty()) {
+        return esocial::Pkcs11Token::open(
+                   {settings.Pkcs11Modulo, settings.Pkcs11Token, settings.Pkcs11Chave})
+            ->certificates();
+    }
+    std::vector<esocial::TokenCertificate> offered;
+    const esocial::CertificateStore store(settings.PastaRepositorio.get(), settings.Senha);
+    for (auto& certificate : store.certificates()) offered.push_back({std::move(certificate), ""});
+    return offered;
+}
 
 }  // namespace
 
@@ -102,13 +117,13 @@ std::vector<std::string> describeCertificate(const std::string& pemText) {
 }
 
 std::vector<CertificateChoice> certificateChoices(const esocial::TeSocialComponent& component) {
-    const auto& settings = component.Configuracoes.Certificados;
     std::vector<CertificateChoice> choices;
-    const esocial::CertificateStore store(settings.PastaRepositorio.get(), settings.Senha);
-    for (const auto& certificate : store.certificates()) {
+    const auto& settings = component.Configuracoes.Certificados;
+    for (const auto& [certificate, keyId] : offeredCertificates(settings)) {
         if (certificate.cnpj().empty()) continue;
         choices.push_back({certificate.serialNumber(), certificate.companyName(), certificate.cnpj(),
-                           displayDate(certificate.notAfter()), certificate.certifyingAuthority()});
+                           displayDate(certificate.notAfter()), certificate.certifyingAuthority(),
+                           keyId});
     }
     return choices;
 }

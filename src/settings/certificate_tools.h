@@ -32,9 +32,11 @@ struct CertificateChoice {
     std::string cnpj;          // "CNPJ"
     std::string validUntil;    // "Validade", dd/mm/yyyy
     std::string issuer;        // "Certificadora"
+    std::string tokenKeyId;    // of a certificate on a token: its key's id, for "Pkcs11Chave"
 };
 
-// The certificates of the configured store that carry a CNPJ.
+// The certificates that carry a CNPJ: on the configured token when a PKCS#11 module is set
+// (read without the PIN), else in the configured store.
 std::vector<CertificateChoice> certificateChoices(const esocial::TeSocialComponent& component);
 
 // "HTTPS sem Certificado": posts a sample SOAP request to a public HTTPS service without the

@@ -89,6 +89,16 @@ std::vector<ExampleSection> exampleSections(const std::string& programFolder) {
            ".crt, .cer, com a chave no mesmo arquivo ou ao lado, em .key), abertos com a Senha. "
            "É onde NumSerie é procurado e o que a tela de configurações lista. Sem a chave: a "
            "pasta do programa + Certificados."},
+          {"Pkcs11Modulo", "",
+           "Certificado A3 (token ou cartão): o módulo PKCS#11 do fabricante, por exemplo "
+           "/usr/lib/x86_64-linux-gnu/opensc-pkcs11.so (cartões, pacote opensc). Preenchido, o "
+           "certificado e a chave vêm do token, e não de Caminho nem do repositório; a Senha é o "
+           "PIN do token e, vazia, o PIN é pedido a cada execução."},
+          {"Pkcs11Token", "",
+           "Rótulo do token ou número do slot. Vazio: o primeiro slot com um token."},
+          {"Pkcs11Chave", "",
+           "Id da chave no token, em hexadecimal (como 01), ou seu rótulo. Vazio: a primeira "
+           "chave cujo certificado tem CNPJ."},
           {"VerificarValidade", "1",
            "1: com o certificado vencido, nenhuma chamada aos serviços é feita; 0: o serviço é "
            "quem recusa. Sem a chave: 1."},
@@ -134,9 +144,11 @@ std::vector<ExampleSection> exampleSections(const std::string& programFolder) {
            "S: as listas de pendentes reúnem todas as empresas; N: só a empresa escolhida. Sem "
            "a chave: N."}}},
         {"WebService",
-         {{"Ambiente", "0",
-           "Mostrada na tela, não aplicada: os eventos vão sempre aos endereços de produção "
-           "([eSocial_P] da tabela de serviços, ver IniServicos)."},
+         {{"Ambiente", "1",
+           "1: produção ([eSocial_P] da tabela de serviços, ver IniServicos); 2: produção "
+           "restrita, o ambiente de testes do eSocial ([eSocial_H]): os eventos levam tpAmb 2 e "
+           "os recibos recebidos lá não marcam nada na folha. Sem a chave (ou 0, de arquivos "
+           "antigos): 1."},
           {"Visualizar", "0",
            "1: mostra numa mensagem o resumo de cada chamada aos serviços. Sem a chave: 0."},
           {"SalvarSOAP", "0",

@@ -19,6 +19,9 @@ struct SettingsScreen {
     std::string edtSenha;  // shown masked
     std::string edtNumSerie;
     std::string edtRepositorio;        // the certificate store: a folder of PKCS#12 and PEM files
+    std::string edtPkcs11Modulo;       // an A3 certificate: the token's PKCS#11 module file,
+    std::string edtPkcs11Token;        // the token's label or slot number
+    std::string edtPkcs11Chave;        // and the key's id (hexadecimal) or label
     bool cbxVerificarValidade = true;  // refuse to call the services with an expired certificate
     std::string edtCalcHash;           // text of the hash tool
     bool ckAssinar = true;

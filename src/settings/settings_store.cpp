@@ -6,6 +6,7 @@
 
 #include "esocial/esocial_exception.h"
 #include "payroll/payroll_session.h"
+#include "settings/available_libraries.h"
 #include "settings/certificate_tools.h"
 #include "settings/ini_file.h"
 #include "settings/option_lists.h"
@@ -88,6 +89,9 @@ void readCertificado(const IniFile& ini, const SecretProtector& protector,
     screen.edtNumSerie = ini.readString(certificado, "NumSerie", "");
     screen.edtRepositorio = ini.readString(
         certificado, "Repositorio", esocial::FolderSetting(programFolder).get() + "Certificados");
+    screen.edtPkcs11Modulo = ini.readString(certificado, "Pkcs11Modulo", "");
+    screen.edtPkcs11Token = ini.readString(certificado, "Pkcs11Token", "");
+    screen.edtPkcs11Chave = ini.readString(certificado, "Pkcs11Chave", "");
     screen.cbxVerificarValidade = ini.readBool(certificado, "VerificarValidade", true);
 }
 
@@ -119,6 +123,9 @@ void applyGeral(const SettingsScreen& screen, TeSocialComponent& component) {
     configuration.SSLCryptLib = option<esocial::TSSLCryptLib>(screen.cbCryptLib);
     configuration.SSLHttpLib = option<esocial::TSSLHttpLib>(screen.cbHttpLib);
     configuration.SSLXmlSignLib = option<esocial::TSSLXmlSignLib>(screen.cbXmlSignLib);
+    if (std::string note = useAvailableLibraries(configuration); !note.empty()) {
+        component.NoteInLog(std::move(note));
+    }
     configuration.ExibirErroSchema = screen.cbxExibirErroSchema;
     configuration.RetirarAcentos = screen.cbxRetirarAcentos;
     configuration.FormatoAlerta = screen.edtFormatoAlerta;
@@ -131,7 +138,8 @@ void applyGeral(const SettingsScreen& screen, TeSocialComponent& component) {
 
 void readWebServiceAndProxy(const IniFile& ini, const SecretProtector& protector,
                             SettingsScreen& screen) {
-    screen.rgTipoAmb = ini.readInteger(webService, "Ambiente", 0);
+    // The tpAmb digit: 2 is restricted production; 1, and the 0 of older files, production.
+    screen.rgTipoAmb = ini.readInteger(webService, "Ambiente", 1) == 2 ? 1 : 0;
     screen.cbxVisualizar = ini.readBool(webService, "Visualizar", false);
     screen.cbxSalvarSOAP = ini.readBool(webService, "SalvarSOAP", false);
     screen.cbxAjustarAut = ini.readBool(webService, "AjustarAut", false);
@@ -162,8 +170,8 @@ void applyNumber(std::string& edit, int& setting, int (*convert)(const std::stri
 
 void applyWebService(SettingsScreen& screen, TeSocialComponent& component) {
     auto& configuration = component.Configuracoes.WebServices;
-    // Events are always sent to production; the environment box is only shown.
-    configuration.Ambiente = esocial::TAmbiente::taProducao;
+    configuration.Ambiente =
+        screen.rgTipoAmb == 1 ? esocial::TAmbiente::taHomologacao : esocial::TAmbiente::taProducao;
     configuration.Visualizar = screen.cbxVisualizar;
     configuration.Salvar = screen.cbxSalvarSOAP;
     configuration.AjustaAguardaConsultaRet = screen.cbxAjustarAut;
@@ -223,6 +231,9 @@ IniFile screenToIni(const SettingsScreen& screen, const SecretProtector& protect
     ini.writeString(certificado, "Senha", protector.protect(screen.edtSenha));
     ini.writeString(certificado, "NumSerie", screen.edtNumSerie);
     ini.writeString(certificado, "Repositorio", screen.edtRepositorio);
+    ini.writeString(certificado, "Pkcs11Modulo", screen.edtPkcs11Modulo);
+    ini.writeString(certificado, "Pkcs11Token", screen.edtPkcs11Token);
+    ini.writeString(certificado, "Pkcs11Chave", screen.edtPkcs11Chave);
     ini.writeBool(certificado, "VerificarValidade", screen.cbxVerificarValidade);
     if (!keyFileSetting.empty()) ini.writeString(certificado, "ArquivoChave", keyFileSetting);
 
@@ -245,7 +256,7 @@ IniFile screenToIni(const SettingsScreen& screen, const SecretProtector& protect
     ini.writeString(softwareHouse, "Telefone", screen.edtSoftHouseTelefone);
     ini.writeString(softwareHouse, "Email", screen.edtSoftHouseEmail);
 
-    ini.writeInteger(webService, "Ambiente", screen.rgTipoAmb);
+    ini.writeInteger(webService, "Ambiente", screen.rgTipoAmb == 1 ? 2 : 1);
     ini.writeBool(webService, "Visualizar", screen.cbxVisualizar);
     ini.writeBool(webService, "SalvarSOAP", screen.cbxSalvarSOAP);
     ini.writeBool(webService, "AjustarAut", screen.cbxAjustarAut);
@@ -323,6 +334,9 @@ void SettingsStore::LoadSettings(SettingsScreen& screen, TeSocialComponent& comp
     certificates.Senha = screen.edtSenha;
     certificates.NumeroSerie = screen.edtNumSerie;
     certificates.PastaRepositorio.set(screen.edtRepositorio);
+    certificates.Pkcs11Modulo = screen.edtPkcs11Modulo;
+    certificates.Pkcs11Token = screen.edtPkcs11Token;
+    certificates.Pkcs11Chave = screen.edtPkcs11Chave;
     certificates.VerificarValidade = screen.cbxVerificarValidade;
 
     readGeral(ini, screen, consolidationFlag);

@@ -35,9 +35,6 @@ class ClerkLoopTest : public testing::Test {
         insertAdmissions(session);
         shell::Application& application = fixture.application();
         service.connect(application.component());
-        // The local service stands where the service table puts the restricted production.
-        application.component().Configuracoes.WebServices.Ambiente =
-            esocial::TAmbiente::taHomologacao;
         application.settingsScreen().edtIdEmpregador =
             test_support::representativeEmployer().headOffice;
         window().show();

@@ -133,9 +133,6 @@ class RunTest : public testing::Test {
         test_support::insertPendingRubrics(session, rubrics);
         shell::Application& application = fixture.application();
         service.connect(application.component());
-        // The local service stands where the service table puts the restricted production.
-        application.component().Configuracoes.WebServices.Ambiente =
-            esocial::TAmbiente::taHomologacao;
         application.settingsScreen().edtIdEmpregador =
             test_support::representativeEmployer().headOffice;
         // Each batch lasts long enough for the window to be seen working.

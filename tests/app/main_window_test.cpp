@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QStatusBar>
 
 #include "screens/pending_counter_labels.h"
 #include "support/counter_fixture.h"
@@ -40,6 +41,23 @@ TEST_F(MainWindowTest, StartUpShowsTheCompanyAndThePendingCounters) {
         EXPECT_EQ(!label->isHidden(), expected > 0);
     }
     app_test::saveScreenshot(window, "janela-principal.png");
+}
+
+TEST_F(MainWindowTest, TheTrialEnvironmentIsToldInTheTitleAndTheStatusBar) {
+    app::TMenuPrinc& window = fixture.window();
+    window.show();
+    window.FormActivate();
+    ASSERT_TRUE(window.started());
+    EXPECT_TRUE(window.statusBar()->currentMessage().endsWith("Ambiente: Produção"))
+        << window.statusBar()->currentMessage().toStdString();
+
+    fixture.application().component().Configuracoes.WebServices.Ambiente =
+        esocial::TAmbiente::taHomologacao;
+    window.showCompanyAndCounters();
+    EXPECT_EQ(window.windowTitle(), "eSocial - PRODUÇÃO RESTRITA");
+    EXPECT_TRUE(window.statusBar()->currentMessage().endsWith("Ambiente: Produção restrita"))
+        << window.statusBar()->currentMessage().toStdString();
+    app_test::saveScreenshot(window, "janela-producao-restrita.png");
 }
 
 }  // namespace

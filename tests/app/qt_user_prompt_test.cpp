@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 
 #include "app/run_worker.h"
+#include "app/token_pin_dialog.h"
 #include "dialog_answers.h"
 #include "window_fixture.h"
 
@@ -80,6 +81,38 @@ TEST(QtUserPromptTest, TextsAreShownAsPlainTextNeverAsRichText) {
     EXPECT_EQ(prompt.input("WebServices", marked.toStdString()), std::nullopt);
     EXPECT_EQ(plainLabels, QStringList{marked});
     EXPECT_TRUE(otherLabels.isEmpty()) << otherLabels.join(", ").toStdString();
+}
+
+TEST(QtUserPromptTest, ATokensPinIsAskedFromARunInAMaskedDialog) {
+    app_test::WindowFixture fixture;
+    QWidget window;
+    window.show();
+    app::QtUserPrompt prompt(&window);
+    app::RunWorker worker(fixture.application(), prompt);
+    const esocial::PinPrompt askPin = app::tokenPinDialog(worker.prompt());
+
+    QString asked;
+    QLineEdit::EchoMode echo = QLineEdit::Normal;
+    app_test::answerNextDialog<QInputDialog>([&](QInputDialog& dialog) {
+        asked = dialog.labelText();
+        echo = dialog.textEchoMode();
+        dialog.setTextValue("123456");
+        dialog.accept();
+        app_test::answerNextDialog<QInputDialog>([](QInputDialog& second) { second.reject(); });
+    });
+    std::string pin;
+    bool cancelled = false;
+    QSignalSpy finished(&worker, &app::RunWorker::finished);
+    ASSERT_TRUE(worker.run([&](shell::Application&) {
+        pin = std::string(askPin("TOKEN EMPRESA")->view());
+        cancelled = !askPin("TOKEN EMPRESA").has_value();
+    }));
+
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(asked, "PIN do token \"TOKEN EMPRESA\":");
+    EXPECT_EQ(echo, QLineEdit::Password);
+    EXPECT_EQ(pin, "123456");
+    EXPECT_TRUE(cancelled);
 }
 
 }  // namespace

@@ -24,11 +24,9 @@ ServiceWindow::ServiceWindow() {
     EXPECT_TRUE(window().started()) << testing::PrintToString(fixture.prompt.messages);
     esocial::TeSocialComponent& component = fixture.application().component();
     connect(component);
-    // What a settings file for this service chooses: OpenSSL for signing and TLS, and the
-    // restricted production environment, where the service table points.
+    // What a settings file for this service chooses: OpenSSL for signing and TLS.
     component.Configuracoes.Geral.setSSLLib(esocial::TSSLLib::libOpenSSL);
     component.Configuracoes.WebServices.SSLType = esocial::TSSLType::LT_TLSv1_2;
-    component.Configuracoes.WebServices.Ambiente = esocial::TAmbiente::taHomologacao;
 }
 
 screens::PendingList ServiceWindow::sendPendingRubrics() {

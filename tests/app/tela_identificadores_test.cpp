@@ -62,10 +62,8 @@ TEST(TelaIdentificadoresTest, TheAnswerOfTheServiceGoesToTheMemos) {
     app_test::WindowFixture fixture;
     test_support::LocalServer service;
     service.connect(fixture.application().component());
-    // The local service stands at restricted production's addresses; the request is signed
-    // with OpenSSL, which the fixture's settings leave unchosen.
+    // The request is signed with OpenSSL, which the fixture's settings leave unchosen.
     auto& configuration = fixture.application().component().Configuracoes;
-    configuration.WebServices.Ambiente = esocial::TAmbiente::taHomologacao;
     configuration.Geral.setSSLLib(esocial::TSSLLib::libOpenSSL);
     app::TMenuPrinc& window = fixture.window();
     window.btnIdTrabalhador->click();

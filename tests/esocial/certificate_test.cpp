@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <openssl/pem.h>
+#include <openssl/x509.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 
+#include "esocial/esocial_exception.h"
 #include "esocial/security/certificate_source.h"
 #include "esocial/security/certificate_store.h"
-#include "esocial/esocial_exception.h"
 #include "support/test_certificates.h"
 
 using namespace esocial;
@@ -137,13 +138,13 @@ TEST_F(CertificateTest, ReadsAPublicCertificateAsPemOrAsTheBase64OfASignature) {
               "Certificado X509 inválido.");
 }
 
-TEST_F(CertificateTest, PemFilesGiveTheSameCertificateAndAKeyTheTransportCanUse) {
+TEST_F(CertificateTest, PemFilesGiveTheSameCertificateAndItsKey) {
     const auto& company = certificates->company();
     SigningCertificate fromPem =
         SigningCertificate::fromPemFiles(company.certificatePem, company.keyPem, "");
     EXPECT_EQ(fromPem.certificate().serialNumber(), company.serialNumber);
-    SecretText keyPem = fromPem.privateKeyPem();
-    EXPECT_TRUE(keyPem.view().starts_with("-----BEGIN PRIVATE KEY-----"));
+    ASSERT_NE(fromPem.privateKey(), nullptr);
+    EXPECT_EQ(X509_check_private_key(fromPem.certificate().x509(), fromPem.privateKey()), 1);
 }
 
 TEST_F(CertificateTest, AKeyThatIsNotTheCertificatesIsRefused) {

@@ -60,8 +60,9 @@ std::string fileText(const fs::path& file) {
 }
 
 bool isReceiptNumber(const std::string& text) {
-    static const std::regex restrictedProduction(R"(1\.2\.\d{19})");
-    return std::regex_match(text, restrictedProduction);
+    // Production's receipts start with its tpAmb digit.
+    static const std::regex production(R"(1\.1\.\d{19})");
+    return std::regex_match(text, production);
 }
 
 // The local service and a component pointed at it (LocalService), with the component's status

@@ -126,7 +126,7 @@ TEST_F(ServiceQueriesTest, AProcessedBatchGivesALinePerEventWithTheBasesTotalize
     ASSERT_EQ(events.size(), 3U);
     ASSERT_EQ(events[2].Id, sent.ids.at(2));
     const std::string& receipt = events[2].recibo.nrRecibo;
-    EXPECT_TRUE(std::regex_match(receipt, std::regex(R"(1\.2\.\d{19})"))) << receipt;
+    EXPECT_TRUE(std::regex_match(receipt, std::regex(R"(1\.1\.\d{19})"))) << receipt;
     EXPECT_EQ(shown->memoDados, (std::vector<std::string>{"406", "406", "201 S-5001 " + receipt}));
     EXPECT_TRUE(shown->addsToDados);
     EXPECT_EQ(shown->memoResp, component.WebServices().ConsultaLote.TextoRetorno);

@@ -85,7 +85,7 @@ TEST_P(OutboxTest, TheTableIsCreatedWhenMissingWhereTheProgramMayCreateIt) {
 }
 
 std::string workerSource(const std::string& company, const std::string& worker) {
-    return payroll::sourceKey(company, "S-1200", "202403", "", worker);
+    return payroll::sourceKey(company, "S-1200", "202403", "", worker, 1);
 }
 
 TEST_P(OutboxTest, ABatchGoesFromKeptToAnsweredToSentToReceivedWithItsDocumentIntact) {

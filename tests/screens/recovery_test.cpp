@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -288,12 +290,19 @@ TEST_P(RecoveryTest, BatchesInProcessingAreConsultedAgainWhenTheServiceSaysNever
 
 TEST_P(RecoveryTest, ABatchGoesAgainAndIsConsultedWhereItWasSignedFor) {
     fresh();
+    // The local service stands only where the table puts restricted production.
+    auto& configuration = fixture().component().Configuracoes;
+    std::ifstream both(configuration.Arquivos.IniServicos);
+    const std::string table(std::istreambuf_iterator<char>(both), {});
+    std::ofstream(configuration.Arquivos.IniServicos) << table.substr(table.find("[eSocial_H]"));
+    fixture().history().inRestrictedProduction().send();
+    auto& environment = configuration.WebServices.Ambiente;
+    environment = esocial::TAmbiente::taHomologacao;
     StopAt stopAt(fault_point::afterPost, 1);
     run([&](std::string_view point) { stopAt(point); });
     // Signed for restricted production; the settings say production now, whose services the
     // local one is not.
     EXPECT_EQ(payroll::Outbox(fixture().session()).find(1)->environment, 2);
-    auto& environment = fixture().component().Configuracoes.WebServices.Ambiente;
     environment = esocial::TAmbiente::taProducao;
     fixture().finishProcessing();
 

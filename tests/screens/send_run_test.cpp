@@ -559,6 +559,54 @@ TEST_P(SendRunTest, OnlyTheWorkersOfABlockWithoutTheirReceiptAreBuiltAgain) {
     EXPECT_FALSE(again.succeeded());
 }
 
+TEST_P(SendRunTest, ATrialSendMarksNothingAndProductionFindsItsRecordsStillPending) {
+    insertRubrics(2);
+    // The trial environment holds the employer's S-1000 of its own.
+    test_support::ServiceHistory(*service_).inRestrictedProduction().send();
+    auto& environment = fixture_->component().Configuracoes.WebServices.Ambiente;
+    service_->server->setProcessingDelay(0ms);
+    std::tm since{};
+    since.tm_year = 100;
+    since.tm_mday = 1;
+    const auto fetchReceipts = [&] {
+        screens::SentBatches sent =
+            screens::ListSentBatches(fixture_->session(), {"001", "S-1010", since});
+        return screens::RecordReceipts(fixture_->component(), fixture_->session(), sent,
+                                       screens::ReceiptInputs{"001"}, fixture_->prompt)
+            .complete();
+    };
+
+    environment = esocial::TAmbiente::taHomologacao;
+    PendingList trial = list("S-1010");
+    ASSERT_EQ(trial.filledRows().size(), 2U);
+    ASSERT_TRUE(run(trial, RunMode::Send).succeeded());
+    EXPECT_TRUE(fetchReceipts());
+    std::vector<LoggedRow> rows = logged();
+    ASSERT_EQ(rows.size(), 2U);
+    for (const LoggedRow& row : rows) {
+        EXPECT_EQ(row.status, "R");
+        EXPECT_TRUE(row.protocol.starts_with("1.2.")) << row.protocol;
+        EXPECT_TRUE(row.receipt.starts_with("1.2.")) << row.receipt;
+    }
+    // Nothing of the trial counts: both rubrics are still to send, without a receipt.
+    PendingList afterTrial = list("S-1010");
+    ASSERT_EQ(afterTrial.filledRows().size(), 2U);
+    for (const auto& row : afterTrial.filledRows()) EXPECT_EQ(row[RecordGrid::Receipt], "");
+
+    environment = esocial::TAmbiente::taProducao;
+    const RunOutcome production = run(afterTrial, RunMode::Send);
+    ASSERT_TRUE(production.succeeded()) << production.error;
+    EXPECT_EQ(production.batchesSent, 2U);
+    EXPECT_TRUE(fetchReceipts());
+    rows = logged();
+    ASSERT_EQ(rows.size(), 4U);
+    const auto sentForReal = std::count_if(rows.begin(), rows.end(), [](const LoggedRow& row) {
+        return row.status == "0" && row.receipt.starts_with("1.1.");
+    });
+    EXPECT_EQ(sentForReal, 2);
+    EXPECT_TRUE(list("S-1010").filledRows().empty());
+}
+
 TEST_P(SendRunTest, AListLeftOnScreenSendsNothingThatWentMeanwhile) {
     insertRubrics(2);
     PendingList stale = list("S-1010");

@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "esocial/model/security_settings.h"
 #include "settings/ini_file.h"
 
 namespace fs = std::filesystem;
@@ -116,18 +119,42 @@ TEST_F(SettingsStoreTest, TheDatabaseCodePageIsWindows1252UnlessNamedAndAnUnknow
     EXPECT_TRUE(component_.Configuracoes.Arquivos.SepararPorCNPJ);
 }
 
-TEST_F(SettingsStoreTest, ConsolidationTakesTheFirstCharacterAndTheEnvironmentIsAlwaysProduction) {
-    writeSettings("[Geral]\nConsolidar=XYZ\n[WebService]\nAmbiente=1\n");
+TEST_F(SettingsStoreTest, ConsolidationTakesTheFirstCharacter) {
+    writeSettings("[Geral]\nConsolidar=XYZ\n");
     load();
     EXPECT_EQ(consolidation_, "X");
     EXPECT_FALSE(screen_.consolida_empresas);
-    EXPECT_EQ(screen_.rgTipoAmb, 1);
-    EXPECT_EQ(component_.Configuracoes.WebServices.Ambiente, esocial::TAmbiente::taProducao);
 
     writeSettings("[Geral]\nConsolidar=S\n");
     load();
     EXPECT_EQ(consolidation_, "S");
     EXPECT_TRUE(screen_.consolida_empresas);
+}
+
+TEST_F(SettingsStoreTest, TheEnvironmentIsTheTpAmbDigitAndOlderFilesStayInProduction) {
+    using esocial::TAmbiente;
+    const struct {
+        const char* settings;
+        TAmbiente environment;
+        int shown;  // the environment box: 0 production, 1 restricted production
+    } cases[] = {
+        {"[Geral]\nVersaoDF=5\n", TAmbiente::taProducao, 0},
+        {"[WebService]\nAmbiente=0\n", TAmbiente::taProducao, 0},
+        {"[WebService]\nAmbiente=1\n", TAmbiente::taProducao, 0},
+        {"[WebService]\nAmbiente=2\n", TAmbiente::taHomologacao, 1},
+    };
+    for (const auto& expected : cases) {
+        SCOPED_TRACE(expected.settings);
+        writeSettings(expected.settings);
+        load();
+        EXPECT_EQ(component_.Configuracoes.WebServices.Ambiente, expected.environment);
+        EXPECT_EQ(screen_.rgTipoAmb, expected.shown);
+        // Saved, the file holds the digit.
+        store_.SaveSettings(screen_, nullptr, "001");
+        EXPECT_NE(settingsText().find(expected.shown == 1 ? "Ambiente=2" : "Ambiente=1"),
+                  std::string::npos)
+            << settingsText();
+    }
 }
 
 TEST_F(SettingsStoreTest, EveryKeyComesBackAsSavedAndPasswordsNeverInClear) {
@@ -140,6 +167,9 @@ TEST_F(SettingsStoreTest, EveryKeyComesBackAsSavedAndPasswordsNeverInClear) {
     screen_.edtNumSerie = "0A1B2C";
     screen_.edtRepositorio = (folder_ / "repositorio").string();
     screen_.cbxVerificarValidade = false;
+    screen_.edtPkcs11Modulo = "/usr/lib/x86_64-linux-gnu/opensc-pkcs11.so";
+    screen_.edtPkcs11Token = "CARTAO EMPRESA";
+    screen_.edtPkcs11Chave = "a1b2";
     screen_.cbxExibirErroSchema = false;
     screen_.edtFormatoAlerta = "%TAG%: %MSG%";
     screen_.cbVersaoDF = 5;
@@ -194,6 +224,9 @@ TEST_F(SettingsStoreTest, EveryKeyComesBackAsSavedAndPasswordsNeverInClear) {
     EXPECT_EQ(loaded.edtProxySenha, expected.edtProxySenha);
     EXPECT_EQ(loaded.edtFormatoAlerta, expected.edtFormatoAlerta);
     EXPECT_EQ(loaded.edtRepositorio, expected.edtRepositorio);
+    EXPECT_EQ(loaded.edtPkcs11Modulo, expected.edtPkcs11Modulo);
+    EXPECT_EQ(loaded.edtPkcs11Token, expected.edtPkcs11Token);
+    EXPECT_EQ(loaded.edtPkcs11Chave, expected.edtPkcs11Chave);
     EXPECT_EQ(loaded.cbVersaoDF, expected.cbVersaoDF);
     EXPECT_EQ(loaded.cbTEmpregador, expected.cbTEmpregador);
     EXPECT_EQ(loaded.edtAguardar, expected.edtAguardar);
@@ -216,6 +249,10 @@ TEST_F(SettingsStoreTest, EveryKeyComesBackAsSavedAndPasswordsNeverInClear) {
     const auto& configuration = component_.Configuracoes;
     EXPECT_EQ(configuration.Certificados.Senha, "senha-do-certificado");
     EXPECT_FALSE(configuration.Certificados.VerificarValidade);
+    EXPECT_EQ(configuration.Certificados.Pkcs11Modulo,
+              "/usr/lib/x86_64-linux-gnu/opensc-pkcs11.so");
+    EXPECT_EQ(configuration.Certificados.Pkcs11Token, "CARTAO EMPRESA");
+    EXPECT_EQ(configuration.Certificados.Pkcs11Chave, "a1b2");
     EXPECT_EQ(configuration.Certificados.PastaRepositorio.get(),
               (folder_ / "repositorio").string() + "/");
     EXPECT_EQ(configuration.Geral.VersaoDF, esocial::TVersaoeSocial::veS01_02_00);
@@ -299,6 +336,58 @@ TEST_F(SettingsStoreTest, ChoosingALibraryShowsTheComponentsChoicesAgain) {
     EXPECT_EQ(screen_.cbHttpLib, 3);
     SettingsStore::chooseLibrary(screen_, component_, SettingsStore::LibraryList::HttpLib, 1);
     EXPECT_FALSE(screen_.cbSSLTypeEnabled);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SettingsStoreTest, LibrariesTheFileLacksOrThisSystemHasNotGiveWayToOpenSslAndXmlsec) {
+    const struct {
+        const char* settings;
+        const char* replaced;  // what the log line lists; empty when nothing gave way
+        int sslLib;
+    } cases[] = {
+        {"[Geral]\nVersaoDF=5\n", "CryptLib=cryNone, HttpLib=httpNone, XmlSignLib=xsNone", 1},
+        {"[Certificado]\nSSLLib=2\nCryptLib=2\nHttpLib=1\nXmlSignLib=3\n",
+         "SSLLib=libCapicom, CryptLib=cryCapicom, HttpLib=httpWinINet, "
+         "XmlSignLib=xsMsXmlCapicom",
+         1},
+        {"[Certificado]\nSSLLib=libWinCrypt\nCryptLib=1\nHttpLib=3\nXmlSignLib=1\n",
+         "SSLLib=libWinCrypt", 1},
+        {"[Certificado]\nSSLLib=1\nCryptLib=1\nHttpLib=3\nXmlSignLib=1\n", "", 1},
+        {"[Certificado]\nSSLLib=0\nCryptLib=1\nHttpLib=3\nXmlSignLib=1\n", "", 0},
+    };
+    for (const auto& expected : cases) {
+        SCOPED_TRACE(expected.settings);
+        writeSettings(expected.settings);
+        TeSocialComponent component((folder_ / "programa").string());
+        store_.LoadSettings(screen_, component, consolidation_);
+
+        const auto& geral = component.Configuracoes.Geral;
+        EXPECT_NO_THROW(esocial::requireSha256Signing(geral.SSLCryptLib, geral.SSLXmlSignLib));
+        EXPECT_EQ(screen_.cbSSLLib, expected.sslLib);
+        EXPECT_EQ(screen_.cbCryptLib, 1);
+        EXPECT_EQ(screen_.cbHttpLib, 3);
+        EXPECT_EQ(screen_.cbXmlSignLib, 1);
+
+        // The log tells it once, before the first line of the calls.
+        std::vector<std::string> log;
+        component.OnGerarLog = [&](const std::string& line, bool&) { log.push_back(line); };
+        component.GerarLog("primeira");
+        component.GerarLog("segunda");
+        if (*expected.replaced == '\0') {
+            EXPECT_EQ(log, (std::vector<std::string>{"primeira", "segunda"}));
+            continue;
+        }
+        ASSERT_EQ(log.size(), 3U);
+        EXPECT_EQ(log[0],
+                  std::string("Configurações [Certificado]: biblioteca ausente ou indisponível "
+                              "neste sistema (") +
+                      expected.replaced +
+                      "); o programa usa OpenSSL (chaves e HTTPS) e xmlsec (assinatura).");
+        EXPECT_EQ(log[1], "primeira");
+    }
 }
 
 }  // namespace

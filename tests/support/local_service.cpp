@@ -78,10 +78,14 @@ void LocalServer::connect(esocial::TeSocialComponent& component) const {
     configuracoes.Arquivos.PathSalvar = saveFolder().string();
     configuracoes.Arquivos.IniServicos = (folder_ / "eSocialServicos.ini").string();
     configuracoes.WebServices.ArquivoCA = sharedTestCertificates().caPem().string();
+    configuracoes.WebServices.Ambiente = esocial::TAmbiente::taProducao;
+    // The local service stands for both environments, as each batch's tpAmb says.
     std::ofstream table(configuracoes.Arquivos.IniServicos);
-    table << "[eSocial_H]\n";
-    for (const auto& [operation, path] : servicePaths) {
-        table << operation << "=https://127.0.0.1:" << server->port() << path << "\n";
+    for (const char* section : {"[eSocial_P]\n", "[eSocial_H]\n"}) {
+        table << section;
+        for (const auto& [operation, path] : servicePaths) {
+            table << operation << "=https://127.0.0.1:" << server->port() << path << "\n";
+        }
     }
 }
 
@@ -147,6 +151,11 @@ void ServiceHistory::sendInBatches(int group, std::vector<std::function<void()>>
         }
     }
     additions.clear();
+}
+
+ServiceHistory& ServiceHistory::inRestrictedProduction() {
+    component_.Configuracoes.WebServices.Ambiente = esocial::TAmbiente::taHomologacao;
+    return *this;
 }
 
 std::vector<Receipted> ServiceHistory::send() {

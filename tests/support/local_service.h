@@ -69,6 +69,8 @@ class ServiceHistory {
                               std::int64_t category = 101);
     // The admission of a representative worker.
     ServiceHistory& representativeAdmission(int worker);
+    // Sent to restricted production, which keeps its events apart from production's.
+    ServiceHistory& inRestrictedProduction();
 
     // Sends it all and ends its processing; the service's batches then wait again as before.
     // Returns the events accepted, in the order sent: the S-1000 first.

@@ -106,6 +106,11 @@ struct TCertificadosConfeSocial {
     std::string Senha;
     std::string NumeroSerie;
     FolderSetting PastaRepositorio;  // the certificate store: a folder of PKCS#12 and PEM files
+    // An A3 certificate: with a module, the certificate and its key come from a token through
+    // PKCS#11 (token label or slot number, key id in hexadecimal or key label); Senha is the PIN.
+    std::string Pkcs11Modulo;
+    std::string Pkcs11Token;
+    std::string Pkcs11Chave;
     // Refuse to call the services with an expired certificate, before anything is posted.
     bool VerificarValidade = true;
 };

@@ -312,8 +312,10 @@ std::string Certificate::pem() const {
 }
 
 SigningCertificate::SigningCertificate(Certificate certificate, EvpPkeyPtr privateKey,
-                                       std::vector<Certificate> chain)
+                                       std::vector<Certificate> chain,
+                                       std::shared_ptr<const void> keyStorage)
     : certificate_(std::move(certificate)),
+      keyStorage_(std::move(keyStorage)),
       privateKey_(std::move(privateKey)),
       chain_(std::move(chain)) {
     if (!privateKey_) throw EeSocialException("O certificado não contém a chave privada.");
@@ -371,17 +373,6 @@ SigningCertificate SigningCertificate::fromPemFiles(const std::filesystem::path&
                                           : "Chave privada não encontrada em " + keyFile.string());
     }
     return SigningCertificate(std::move(certificate), std::move(key));
-}
-
-SecretText SigningCertificate::privateKeyPem() const {
-    BioPtr bio = memoryBio();
-    PEM_write_bio_PrivateKey(bio.get(), privateKey_.get(), nullptr, nullptr, 0, nullptr, nullptr);
-    SecretText text(bioText(bio.get()));
-    // The memory BIO held the key in clear too.
-    char* data = nullptr;
-    long size = BIO_get_mem_data(bio.get(), &data);
-    if (size > 0) OPENSSL_cleanse(data, static_cast<std::size_t>(size));
-    return text;
 }
 
 }  // namespace esocial

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -61,12 +62,14 @@ class Certificate {
     X509Ptr certificate_;
 };
 
-// An A1 certificate with its private key: what signing and the client side of TLS need.
+// A certificate with its private key: what signing and the client side of TLS need. The key is
+// in memory (A1), or a handle of a key that stays on a token (A3), which keyStorage keeps open.
 class SigningCertificate {
   public:
     // Throws EeSocialException when the key does not belong to the certificate.
     SigningCertificate(Certificate certificate, EvpPkeyPtr privateKey,
-                       std::vector<Certificate> chain = {});
+                       std::vector<Certificate> chain = {},
+                       std::shared_ptr<const void> keyStorage = {});
 
     // Throws EeSocialException naming the file when it cannot be read, and
     // "Senha do certificado inválida." when the password does not open it.
@@ -86,11 +89,9 @@ class SigningCertificate {
     // Borrowed, for OpenSSL calls.
     EVP_PKEY* privateKey() const { return privateKey_.get(); }
 
-    // The key in clear PEM (PKCS#8), for libraries that take the client key as text.
-    SecretText privateKeyPem() const;
-
   private:
     Certificate certificate_;
+    std::shared_ptr<const void> keyStorage_;  // outlives the key, which is destroyed first
     EvpPkeyPtr privateKey_;
     std::vector<Certificate> chain_;
 };

@@ -53,6 +53,7 @@ std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* ta
 // verification of the server's, and other refusals as a failed read; the alert tells them apart.
 struct TlsExchange {
     const std::string& caFile;
+    const SigningCertificate* clientCertificate;  // none: the post presents no certificate
     std::string serverAlert;
     int serverAlertCode = 0;
 };
@@ -98,12 +99,27 @@ bool noAnswer(CURLcode code) {
     }
 }
 
-// The configured CA bundle joins the system store that libcurl has already loaded.
+// The client certificate goes to the TLS context as OpenSSL objects: a key on a token (A3) can
+// be used no other way, and a key in memory (A1) is never written out in clear for libcurl.
+bool useClientCertificate(SSL_CTX* context, const SigningCertificate& certificate) {
+    if (SSL_CTX_use_certificate(context, certificate.certificate().x509()) != 1) return false;
+    for (const Certificate& issuer : certificate.chain()) {
+        if (SSL_CTX_add1_chain_cert(context, issuer.x509()) != 1) return false;
+    }
+    return SSL_CTX_use_PrivateKey(context, certificate.privateKey()) == 1;
+}
+
+// The client certificate, then the configured CA bundle, which joins the system store that
+// libcurl has already loaded.
 CURLcode prepareTls(CURL*, void* sslContext, void* exchangeData) {
     auto* context = static_cast<SSL_CTX*>(sslContext);
     auto* exchange = static_cast<TlsExchange*>(exchangeData);
     SSL_CTX_set_app_data(context, exchange);
     SSL_CTX_set_info_callback(context, recordServerAlert);
+    if (exchange->clientCertificate &&
+        !useClientCertificate(context, *exchange->clientCertificate)) {
+        return CURLE_SSL_CERTPROBLEM;
+    }
     if (exchange->caFile.empty()) return CURLE_OK;
     return X509_STORE_load_file(SSL_CTX_get_cert_store(context), exchange->caFile.c_str()) == 1
                ? CURLE_OK
@@ -122,11 +138,6 @@ long sslVersion(TSSLType type) {
             return CURL_SSLVERSION_TLSv1_2;
     }
 }
-
-struct ClientCertificateBlobs {
-    std::string certificatePem;
-    SecretText keyPem;
-};
 
 template <typename Value>
 void set(CURL* curl, CURLoption option, Value value) {
@@ -151,22 +162,6 @@ void setProxy(CURL* curl, const TransportSettings& settings) {
         set(curl, CURLOPT_PROXYUSERNAME, settings.proxyUser.c_str());
         set(curl, CURLOPT_PROXYPASSWORD, settings.proxyPass.c_str());
     }
-}
-
-void setClientCertificate(CURL* curl, const SigningCertificate& certificate,
-                          ClientCertificateBlobs& blobs) {
-    blobs.certificatePem = certificate.certificate().pem();
-    for (const Certificate& issuer : certificate.chain()) blobs.certificatePem += issuer.pem();
-    blobs.keyPem = certificate.privateKeyPem();
-    curl_blob certificateBlob{blobs.certificatePem.data(), blobs.certificatePem.size(),
-                              CURL_BLOB_COPY};
-    // The key stays in our wiped buffer only.
-    curl_blob keyBlob{const_cast<char*>(blobs.keyPem.view().data()), blobs.keyPem.view().size(),
-                      CURL_BLOB_NOCOPY};
-    set(curl, CURLOPT_SSLCERT_BLOB, &certificateBlob);
-    set(curl, CURLOPT_SSLCERTTYPE, "PEM");
-    set(curl, CURLOPT_SSLKEY_BLOB, &keyBlob);
-    set(curl, CURLOPT_SSLKEYTYPE, "PEM");
 }
 
 std::string failureMessage(CURLcode code, const std::string& url, const char* detail,
@@ -216,7 +211,8 @@ HttpTransport::HttpTransport() { initialiseCurl(); }
 HttpAnswer HttpTransport::post(const std::string& url, std::string_view request,
                                std::string_view soapAction, const TransportSettings& settings) {
     std::lock_guard lock(mutex_);
-    TlsExchange tls{settings.caFile, {}};  // outlives the handle, whose TLS context points at it
+    // Outlives the handle, whose TLS context points at it.
+    TlsExchange tls{settings.caFile, settings.clientCertificate.get(), {}};
     CurlPtr curl(curl_easy_init());
     if (!curl) throw EWebServiceException("Não foi possível criar a conexão HTTP.");
     CURL* handle = curl.get();
@@ -249,8 +245,6 @@ HttpAnswer HttpTransport::post(const std::string& url, std::string_view request,
     set(handle, CURLOPT_SSL_CTX_FUNCTION, prepareTls);
     set(handle, CURLOPT_SSL_CTX_DATA, &tls);
     setProxy(handle, settings);
-    ClientCertificateBlobs blobs;
-    if (settings.clientCertificate) setClientCertificate(handle, *settings.clientCertificate, blobs);
 
     if (const CURLcode code = curl_easy_perform(handle); code != CURLE_OK) {
         throwFailure(code, url, detail, settings, tls, body);
