@@ -121,7 +121,7 @@ std::string sourceKey(const std::string& companyCode, const std::string& event,
                       const std::string& code, const std::string& detail, const std::string& worker,
                       int environment) {
     const std::string key = companyCode + "|" + event + "|" + code + "|" + detail + "|" + worker;
-    return environment == 2 ? "2|" + key : key;
+    return environment == restrictedProduction ? std::to_string(environment) + "|" + key : key;
 }
 
 SourceClaimed::SourceClaimed(int holdingBatch)
@@ -427,7 +427,8 @@ std::vector<OutboxBatch> Outbox::read(const std::string& where,
         batch.logStatus = row.text("LO_STATUS");
         batch.group = number(row, "LO_GRUPO");
         // Batches kept before the environment was: production, the only one sent then.
-        batch.environment = row.text("LO_AMBIENTE").empty() ? 1 : number(row, "LO_AMBIENTE");
+        batch.environment =
+            row.text("LO_AMBIENTE").empty() ? productionEnvironment : number(row, "LO_AMBIENTE");
         batch.state = row.text("LO_SITUACAO");
         batch.protocol = row.text("LO_PROTOCOL");
         batch.answerCode = number(row, "LO_CD_RESPOSTA");

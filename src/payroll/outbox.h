@@ -29,6 +29,10 @@ inline constexpr std::string_view received = "recebido";
 inline constexpr std::string_view deleted = "excluido";
 }  // namespace outbox_state
 
+// The tpAmb digits a batch is signed for.
+inline constexpr int productionEnvironment = 1;
+inline constexpr int restrictedProduction = 2;  // the trial environment
+
 // One batch of the outbox: the signed batch document as it is posted, its events with the
 // record each came from, the source it was built from (as the protocol log names it) and how far
 // it got.
@@ -42,7 +46,7 @@ struct OutboxBatch {
     int block = 0;                            // LO_BLOCO: PR_BLOCO
     std::string logStatus = "0";              // LO_STATUS: PR_STATUS
     int group = 0;                            // LO_GRUPO: 1 tables, 2 non-periodic, 3 periodic
-    int environment = 1;                      // LO_AMBIENTE: the tpAmb it was signed for
+    int environment = productionEnvironment;  // LO_AMBIENTE: the tpAmb it was signed for
     std::string state{outbox_state::toSend};  // LO_SITUACAO
     std::string protocol;                     // LO_PROTOCOL, once answered
     int answerCode = 0;                       // LO_CD_RESPOSTA, once answered

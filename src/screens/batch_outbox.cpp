@@ -42,14 +42,16 @@ std::string missingInSendAnswer(const esocial::TRetEnvioLote& answer) {
 
 BatchEnvironment::BatchEnvironment(esocial::TeSocialComponent& component, int environment)
     : setting_(component.Configuracoes.WebServices.Ambiente), previous_(setting_) {
-    setting_ =
-        environment == 2 ? esocial::TAmbiente::taHomologacao : esocial::TAmbiente::taProducao;
+    setting_ = environment == payroll::restrictedProduction ? esocial::TAmbiente::taHomologacao
+                                                            : esocial::TAmbiente::taProducao;
 }
 
 BatchEnvironment::~BatchEnvironment() { setting_ = previous_; }
 
 int currentEnvironment(const esocial::TeSocialComponent& component) {
-    return component.Configuracoes.WebServices.Ambiente == esocial::TAmbiente::taProducao ? 1 : 2;
+    return component.Configuracoes.WebServices.Ambiente == esocial::TAmbiente::taProducao
+               ? payroll::productionEnvironment
+               : payroll::restrictedProduction;
 }
 
 bool logsProtocolRow(const payroll::OutboxBatch& batch) {
@@ -65,7 +67,8 @@ ProtocolRow protocolRowOf(const payroll::OutboxBatch& batch) {
     row.code = batch.code;
     row.sentAt = tmOf(esocial::localNow());
     row.protocol = acceptedCode(batch.answerCode) ? batch.protocol : std::string();
-    row.status = batch.environment == 2 ? std::string(trialStatus) : batch.logStatus;
+    row.status = batch.environment == payroll::restrictedProduction ? std::string(trialStatus)
+                                                                    : batch.logStatus;
     row.block = batch.block;
     row.firstCode = batch.firstCode;
     row.lastCode = batch.lastCode;

@@ -105,9 +105,9 @@ class AnsweredEvents {
 
     // The tpAmb the batch was signed for: it is consulted there. A batch sent before the outbox
     // kept its environment went to production.
-    int environment() const { return kept_ ? kept_->environment : 1; }
+    int environment() const { return kept_ ? kept_->environment : payroll::productionEnvironment; }
     // A send to the restricted-production environment: its receipts mark nothing.
-    bool trial() const { return environment() == 2; }
+    bool trial() const { return environment() == payroll::restrictedProduction; }
 
     // The block worker of the event, empty for a record's event; none for an event the batch
     // did not send, or the worker of a block sent before the outbox knew them.
