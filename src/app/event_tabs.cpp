@@ -2,8 +2,11 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QResizeEvent>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -112,15 +115,12 @@ EventTabs::EventTabs(QWidget* parent) : QTabWidget(parent), group_(new QButtonGr
     setObjectName("pgcEventos");
     const std::array<const char*, 3> titles{"Eventos de Tabela", "Eventos Periódicos",
                                             "Eventos Não Periódicos"};
-    // Long tabs hold two columns of buttons, so the window fits 1024 × 700.
-    constexpr int rowsPerColumn = 12;
-    std::array<QGridLayout*, 3> grids{};
-    std::array<int, 3> placed{};
-    for (std::size_t tab = 0; tab < titles.size(); ++tab) {
-        // A small window scrolls the tab rather than cutting captions off.
+    for (const char* title : titles) {
+        // A tab too small for its list scrolls it down, never sideways.
         auto* scroll = new QScrollArea;
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         auto* page = new QWidget;
         auto* layout = new QVBoxLayout(page);
         auto* grid = new QGridLayout;
@@ -130,9 +130,9 @@ EventTabs::EventTabs(QWidget* parent) : QTabWidget(parent), group_(new QButtonGr
         layout->addLayout(row);
         layout->addStretch();
         scroll->setWidget(page);
-        grids[tab] = grid;
+        pages_.push_back({scroll, grid, {}, 0});
         pageLayouts_.push_back(layout);
-        addTab(scroll, QString::fromUtf8(titles[tab]));
+        addTab(scroll, QString::fromUtf8(title));
     }
     int id = 0;
     for (const EventButton& button : eventButtons) {
@@ -146,21 +146,74 @@ EventTabs::EventTabs(QWidget* parent) : QTabWidget(parent), group_(new QButtonGr
         auto* line = new QHBoxLayout(cell);
         line->setContentsMargins(0, 0, 0, 0);
         line->addWidget(radio);
+        QLabel* counter = nullptr;
         if (!button.counter.empty()) {
-            auto* counter = new QLabel("[000]");
+            counter = new QLabel("[0000]");
             counter->setObjectName(text(button.counter));
-            counter->setVisible(false);
             counter->setStyleSheet("color: #b00000; font-weight: bold");
             line->addWidget(counter);
             counters_[std::string(button.counter)] = counter;
         }
         line->addStretch();
-        // Captions are never cut: a narrow window scrolls the tab instead.
+        // Captions are never cut: a column is as wide as its widest caption and counter.
         cell->setMinimumWidth(cell->sizeHint().width());
-        const int at = placed[button.tab]++;
-        grids[button.tab]->addWidget(cell, at % rowsPerColumn, at / rowsPerColumn);
+        if (counter) {
+            counter->setText("[000]");
+            counter->setVisible(false);
+        }
+        pages_[button.tab].cells.push_back(cell);
     }
+    for (Page& page : pages_) placeCells(page, maximumColumns);
     connect(group_, &QButtonGroup::idClicked, this, [this] { emit eventChosen(); });
+}
+
+void EventTabs::resizeEvent(QResizeEvent* event) {
+    QTabWidget::resizeEvent(event);
+    // The pages are laid out after the tab widget: their room follows from its new width.
+    const QStyle& look = *style();
+    const int room = event->size().width() - 2 * look.pixelMetric(QStyle::PM_DefaultFrameWidth) -
+                     look.pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (std::size_t tab = 0; tab < pages_.size(); ++tab) {
+        const QMargins margins = pageLayouts_[tab]->contentsMargins();
+        placeCells(pages_[tab],
+                   columnsThatFit(pages_[tab], room - margins.left() - margins.right()));
+    }
+}
+
+int EventTabs::columnsThatFit(const Page& page, int room) {
+    for (int columns = maximumColumns; columns > 1; --columns) {
+        if (widthOf(page, columns) <= room) return columns;
+    }
+    return 1;
+}
+
+int EventTabs::widthOf(const Page& page, int columns) {
+    const int rows = rowsFor(page, columns);
+    int width = std::max(0, page.grid->horizontalSpacing()) * (columns - 1);
+    for (int column = 0; column < columns; ++column) {
+        int widest = 0;
+        for (int at = column * rows;
+             at < std::min<int>((column + 1) * rows, static_cast<int>(page.cells.size())); ++at) {
+            widest = std::max(widest, page.cells[static_cast<std::size_t>(at)]->minimumWidth());
+        }
+        width += widest;
+    }
+    return width;
+}
+
+int EventTabs::rowsFor(const Page& page, int columns) {
+    const int count = static_cast<int>(page.cells.size());
+    return std::max(rowsPerColumn, (count + columns - 1) / columns);
+}
+
+void EventTabs::placeCells(Page& page, int columns) {
+    if (columns == page.columns) return;
+    page.columns = columns;
+    const int rows = rowsFor(page, columns);
+    for (QWidget* cell : page.cells) page.grid->removeWidget(cell);
+    for (int at = 0; at < static_cast<int>(page.cells.size()); ++at) {
+        page.grid->addWidget(page.cells[static_cast<std::size_t>(at)], at % rows, at / rows);
+    }
 }
 
 std::optional<std::string> EventTabs::checkedEvent() const {
@@ -194,7 +247,22 @@ void EventTabs::showCounters(const std::vector<screens::CounterLabel>& counters)
         QLabel* label = counterLabel(std::string(counter.name));
         if (!label) continue;
         label->setText(QString::fromStdString(counter.text));
-        label->setVisible(counter.visible);
+        label->setVisible(counter.visible && !outsideLayout_.contains(std::string(counter.event)));
+    }
+}
+
+void EventTabs::limitToLayout(const std::function<bool(std::string_view event)>& layoutHas,
+                              const QString& hint) {
+    outsideLayout_.clear();
+    for (const auto& [id, event] : events_) {
+        const EventButton& delivered = eventButtons.at(static_cast<std::size_t>(id));
+        const bool has = layoutHas(event);
+        QAbstractButton* radio = group_->button(id);
+        radio->setEnabled(delivered.enabled && has);
+        radio->setToolTip(has ? QString() : hint);
+        if (has) continue;
+        outsideLayout_.insert(event);
+        if (QLabel* counter = counterLabel(std::string(delivered.counter))) counter->hide();
     }
 }
 

@@ -230,6 +230,10 @@ void EventsPanel::enviar_agoraClick() {
                 QMetaObject::invokeMethod(
                     this, [this, &run] { showRunState(*run); }, Qt::BlockingQueuedConnection);
             };
+            send.ended = [this, &run] {
+                QMetaObject::invokeMethod(
+                    this, [this, &run] { showRunEnded(*run); }, Qt::BlockingQueuedConnection);
+            };
             run->outcome = inBlocks ? send.runBlocks(run->records, run->plan, run->bar)
                                     : send.runRecords(run->records, run->bar);
             run->memos = send.memos;
@@ -284,6 +288,13 @@ void EventsPanel::showRunState(const Run& run) {
                             run.records.row(run.records.selectedRow())[screens::RecordGrid::Key]));
     progresso->setText(
         QString("%1 de %2 — enviando: %3").arg(run.position).arg(run.count).arg(current));
+}
+
+void EventsPanel::showRunEnded(const Run& run) {
+    showRunState(run);
+    if (run.count == 0) return;
+    barra->setValue(static_cast<int>(run.position));
+    if (parar->isEnabled()) progresso->setText(QString("%1 de %2").arg(run.position).arg(run.count));
 }
 
 void EventsPanel::endRun(Run& run) {

@@ -82,6 +82,8 @@ class EventsPanel : public QWidget {
     void consultaDblClick(int row);
     void apartirClick(int item);
     void showRunState(const Run& run);
+    // The run's last state, before its closing message: every record it did, the bar full.
+    void showRunEnded(const Run& run);
     void endRun(Run& run);
     void setRunning(bool running);
     void selectShownRows();

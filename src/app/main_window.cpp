@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
@@ -9,12 +10,15 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/service_query_actions.h"
+#include "app/tt_s2240.h"
 #include "builders/dispatch.h"
 #include "payroll/payroll_session.h"
 #include "payroll/start_arguments.h"
+#include "screens/layout_events.h"
 #include "screens/pending_list.h"
 
 namespace app {
@@ -99,12 +103,12 @@ QWidget* TMenuPrinc::createEventArea() {
     chkCadastroInicial = new QCheckBox("Cadastro Inicial");
     chkCadastroInicial->setObjectName("chkCadastroInicial");
     chkCadastroInicial->setEnabled(false);
-    // Opens the pending employees, which this window does not offer.
+    // Opens the pending employees, tela4.
     btnPendentes = new QToolButton;
     btnPendentes->setObjectName("btnPendentes");
     btnPendentes->setText("C");
-    btnPendentes->setToolTip("Funcionários Pendentes");
-    btnPendentes->setEnabled(false);
+    btnPendentes->setToolTip(
+        "Funcionários Pendentes\n(funcionários ativos e não enviados Evento de Admissão (S-2200)");
     mp936Inputs = new Mp936Panel;
     layout->addWidget(mp936Inputs);
     layout->addStretch();
@@ -157,10 +161,7 @@ QWidget* TMenuPrinc::createMessageArea() {
 QWidget* TMenuPrinc::createActionPanel() {
     btnGerar = button("btnGerar", "&Gerar XML...");
     btnGerarEnviar = button("btnGerarEnviar", "Gerar e &Enviar...");
-    // The qualification file is not offered in this window.
     btnQualificacao = button("btnQualificacao", "Qualificação (txt)");
-    btnQualificacao->setVisible(false);
-    btnQualificacao->setEnabled(false);
     btnEnvios = button("btnEnvios", "Consultar E&nvios");
     btnConsultar = button("btnConsultar", "Consultar &Protocolo");
     btnIdEmpregador = button("btnIdEmpregador", "Identificadores Eventos Empregador");
@@ -220,7 +221,30 @@ void TMenuPrinc::createPanels() {
         });
     }
 
+    tela2 = new TelaQualificacao(*this);
+    tela2->hide();
+    connect(btnQualificacao, &QPushButton::clicked, this, [this] {
+        tela2->showFor(application_.mainScreen().companyCode());
+        openScreen(tela2);
+    });
+
     serviceQueries = new ServiceQueryActions(*this);
+
+    tela_s1200 = new S1200ConferencePanel(*this);
+    tela_s1200->hide();
+    connect(Button3, &QPushButton::clicked, this, [this] { openScreen(tela_s1200); });
+    tela4 = new PendingEmployeesPanel(*this);
+    tela4->hide();
+    connect(btnPendentes, &QToolButton::clicked, this, [this] {
+        tela4->clear();
+        openScreen(tela4);
+    });
+
+    tela5 = new ExclusionPanel(*this);
+    tela5->hide();
+    connect(tela5, &ExclusionPanel::closeRequested, this, &TMenuPrinc::closeScreens);
+    connect(tela5, &ExclusionPanel::runStarted, this, &TMenuPrinc::LimparClick);
+    connect(tela5, &ExclusionPanel::runEnded, this, &TMenuPrinc::showRunMemos);
 }
 
 void TMenuPrinc::btnEnviosClick() {
@@ -250,6 +274,13 @@ void TMenuPrinc::connectComponent() {
 }
 
 bool TMenuPrinc::event(QEvent* event) {
+    if (event->type() == QEvent::Show && !startTried_) {
+        // Shown without the focus (no window manager, another window in front), the window
+        // still loads: once it has painted, not at its first activation only.
+        QTimer::singleShot(0, this, [this] {
+            if (!startTried_) FormActivate();
+        });
+    }
     if (event->type() == QEvent::WindowActivate) {
         // Closing the message of a bad port activates the window again; only a later
         // activation tries the start-up once more.
@@ -287,6 +318,7 @@ void TMenuPrinc::FormActivate() {
     syncSendGroup();
     if (started_ || activating_) return;
     activating_ = true;
+    startTried_ = true;
     try {
         application_.start(startArguments_);
         started_ = true;
@@ -329,6 +361,10 @@ void TMenuPrinc::showCompanyAndCounters() {
     if (const auto selected = screen.selectedCompany()) {
         todas_as_empresas->setCurrentIndex(static_cast<int>(*selected));
     }
+    const esocial::TeSocialComponent& component = application_.component();
+    pgcEventos->limitToLayout(
+        [&component](std::string_view event) { return screens::layoutHasEvent(component, event); },
+        QString::fromStdString(screens::notInLayoutHint(component)));
     pgcEventos->showCounters(screen.counters());
     // The trial environment is told in the title too: its sends prove nothing.
     const bool trial = application_.component().Configuracoes.WebServices.Ambiente ==
@@ -386,11 +422,19 @@ void TMenuPrinc::btnGerarClick(screens::RunMode mode) {
             return;
         case screens::EventChoice::Next::Nothing:
             return;
-        case screens::EventChoice::Next::S2240Window:
         case screens::EventChoice::Next::ExclusionScreen:
-            prompt_.message(
-                "Este evento é enviado por uma tela que esta janela ainda não oferece.");
+            tela5->open(mode);
+            openScreen(tela5);
             return;
+        case screens::EventChoice::Next::S2240Window: {
+            const auto* button =
+                pgcEventos->findChild<QAbstractButton*>(pgcEventos->checkedButtonName());
+            TT_S2240 window(application_, prompt_, button ? button->text() : QString(), mode,
+                            application_.settingsScreen().rgGrupo + 1, this);
+            window.exec();
+            showCompanyAndCounters();
+            return;
+        }
         case screens::EventChoice::Next::PendingList:
             listPendingRecords(*inputs.event, mode, inputs.periodic);
             return;

@@ -14,12 +14,16 @@
 
 #include "app/event_tabs.h"
 #include "app/events_panel.h"
+#include "app/exclusion_panel.h"
 #include "app/mp936_panel.h"
+#include "app/pending_employees_panel.h"
 #include "app/period_inputs_panel.h"
 #include "app/run_worker.h"
+#include "app/s1200_conference_panel.h"
 #include "app/sent_batches_panel.h"
 #include "app/tela_config.h"
 #include "app/tela_identificadores.h"
+#include "app/tela_qualificacao.h"
 #include "builders/user_prompt.h"
 #include "shell/application.h"
 
@@ -106,6 +110,13 @@ class TMenuPrinc : public QMainWindow {
     SentBatchesPanel* tela3_envios;
     TelaConfig* tela_config;
     TelaIdentificadores* tela_identificadores;
+    // The qualification file, its return and report ("Qualificação (txt)")
+    TelaQualificacao* tela2;
+    // The S-1200 conference ("Conferência S-1200") and the pending employees ("C")
+    S1200ConferencePanel* tela_s1200;
+    PendingEmployeesPanel* tela4;
+    // The S-3000 exclusion screen
+    ExclusionPanel* tela5;
     // "Consultar Protocolo" and "Download Eventos"
     ServiceQueryActions* serviceQueries;
 
@@ -145,6 +156,7 @@ class TMenuPrinc : public QMainWindow {
     bool started_ = false;
     bool activating_ = false;  // while a message of the start-up is open
     bool skipNextActivation_ = false;
+    bool startTried_ = false;  // the start-up ran once, at the first show or activation
     QGridLayout* workingArea_ = nullptr;
     std::set<QWidget*> panels_;
 };

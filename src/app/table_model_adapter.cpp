@@ -25,6 +25,12 @@ void TableModelAdapter::setGrid(const screens::BlockGrid* grid) {
     endResetModel();
 }
 
+void TableModelAdapter::setGrid(const screens::TextTable* grid) {
+    beginResetModel();
+    grid_ = grid;
+    endResetModel();
+}
+
 void TableModelAdapter::refresh() {
     beginResetModel();
     endResetModel();
@@ -36,7 +42,8 @@ int TableModelAdapter::rowCount(const QModelIndex& parent) const {
         Overloaded{
             [](std::monostate) { return 0; },
             [](const screens::RecordGrid* grid) { return static_cast<int>(grid->rows().size()); },
-            [](const screens::BlockGrid* grid) { return static_cast<int>(grid->rows.size()); }},
+            [](const screens::BlockGrid* grid) { return static_cast<int>(grid->rows.size()); },
+            [](const screens::TextTable* grid) { return static_cast<int>(grid->rows.size()); }},
         grid_);
 }
 
@@ -48,6 +55,9 @@ int TableModelAdapter::columnCount(const QModelIndex& parent) const {
                                  },
                                  [](const screens::BlockGrid*) {
                                      return static_cast<int>(screens::BlockGrid::columnCount);
+                                 },
+                                 [](const screens::TextTable* grid) {
+                                     return static_cast<int>(grid->headings.size());
                                  }},
                       grid_);
 }
@@ -62,6 +72,12 @@ const std::string* TableModelAdapter::cell(int row, int column) const {
                                  [&](const screens::BlockGrid* grid) -> const std::string* {
                                      return &grid->rows.at(static_cast<std::size_t>(row))
                                                  .at(static_cast<std::size_t>(column));
+                                 },
+                                 [&](const screens::TextTable* grid) -> const std::string* {
+                                     const auto& cells =
+                                         grid->rows.at(static_cast<std::size_t>(row));
+                                     const auto at = static_cast<std::size_t>(column);
+                                     return at < cells.size() ? &cells[at] : nullptr;
                                  }},
                       grid_);
 }
@@ -82,6 +98,9 @@ QVariant TableModelAdapter::headerData(int section, Qt::Orientation orientation,
                                      return QString::fromStdString(grid->headings().at(column));
                                  },
                                  [&](const screens::BlockGrid* grid) {
+                                     return QString::fromStdString(grid->headings.at(column));
+                                 },
+                                 [&](const screens::TextTable* grid) {
                                      return QString::fromStdString(grid->headings.at(column));
                                  }},
                       grid_);

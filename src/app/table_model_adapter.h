@@ -5,6 +5,7 @@
 
 #include "screens/block_plan.h"
 #include "screens/record_grid.h"
+#include "screens/text_table.h"
 
 namespace app {
 
@@ -18,6 +19,7 @@ class TableModelAdapter : public QAbstractTableModel {
 
     void setGrid(const screens::RecordGrid* grid);
     void setGrid(const screens::BlockGrid* grid);
+    void setGrid(const screens::TextTable* grid);
     void refresh();
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -29,7 +31,9 @@ class TableModelAdapter : public QAbstractTableModel {
   private:
     const std::string* cell(int row, int column) const;
 
-    std::variant<std::monostate, const screens::RecordGrid*, const screens::BlockGrid*> grid_;
+    std::variant<std::monostate, const screens::RecordGrid*, const screens::BlockGrid*,
+                 const screens::TextTable*>
+        grid_;
 };
 
 }  // namespace app

@@ -74,6 +74,17 @@ struct BlockRecords {
     std::string onlyWorker;
 };
 
+// What the S-3000 builder excludes: the event's code ("S-2200") and receipt; for S-1200 and
+// S-1210 the period as logged ("yyyymm", or "yyyy13") and its status ("M" monthly, "A" annual).
+// The interactive exclusion names the worker by the CPF typed instead of the record key.
+struct ExclusionInputs {
+    std::string event;
+    std::string receipt;
+    std::string periodCode;
+    std::string periodStatus;
+    std::string cpf;
+};
+
 // Everything a builder reads besides the database. The caller (the run, the exclusion screen, the
 // command line) fills it; builders never look at widgets.
 struct BuildContext {
@@ -92,6 +103,7 @@ struct BuildContext {
     Mp936Inputs mp936;
     PeriodInputs period;  // of the periodic events
     SoftwareHouse softwareHouse;
+    ExclusionInputs exclusion;  // of the S-3000 builder
 
     bool consolidated() const { return consolidationFlag == "S"; }
 };

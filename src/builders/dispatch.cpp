@@ -9,6 +9,7 @@
 
 #include "builders/conversions.h"
 #include "builders/employer_tables/employer_tables.h"
+#include "builders/exclusion/exclusion.h"
 #include "builders/health/health.h"
 #include "builders/lawsuits/lawsuits.h"
 #include "builders/periodic/periodic.h"
@@ -53,7 +54,7 @@ constexpr std::array dispatchRows{
     DispatchRow{"cbS2221", "S-2221", MontarS2221},
     DispatchRow{"cbS2230", "S-2230", MontarS2230},
     DispatchRow{"cbS2230_ferias", "S-2230 férias", MontarS2230Ferias},
-    DispatchRow{"cbS2240", "S-2240", nullptr},
+    DispatchRow{"cbS2240", "S-2240", MontarS2240},
     DispatchRow{"cbS2245", "S-2245", nullptr},
     DispatchRow{"cbS2250", "S-2250", nullptr},
     DispatchRow{"cbs2260", "S-2260", nullptr},
@@ -65,7 +66,7 @@ constexpr std::array dispatchRows{
     DispatchRow{"cbS2400", "S-2400", nullptr},
     DispatchRow{"cbS2500", "S-2500", MontarS2500},
     DispatchRow{"cbS2501", "S-2501", MontarS2501},
-    DispatchRow{"cbS3000", "S-3000", nullptr},
+    DispatchRow{"cbS3000", "S-3000", MontarS3000},
 };
 
 // How the clerk's messages name a record of the grid, or a worker of a block.

@@ -20,6 +20,7 @@ int runDemoDatabaseCommand(const std::vector<std::string>& arguments,
 int runPendingCommand(const std::vector<std::string>& arguments, const CommandContext& context);
 int runGenerateCommand(const std::vector<std::string>& arguments, const CommandContext& context);
 int runSendCommand(const std::vector<std::string>& arguments, const CommandContext& context);
+int runExclusionCommand(const std::vector<std::string>& arguments, const CommandContext& context);
 int runReceiptsCommand(const std::vector<std::string>& arguments, const CommandContext& context);
 int runRecoverCommand(const std::vector<std::string>& arguments, const CommandContext& context);
 int runOutboxStateCommand(const std::vector<std::string>& arguments, const CommandContext& context);
@@ -39,5 +40,18 @@ int runDownloadEventsCommand(const std::vector<std::string>& arguments,
                              const CommandContext& context);
 int runAnswerCommand(const std::vector<std::string>& arguments, const CommandContext& context);
 int runSettingsCommand(const std::vector<std::string>& arguments, const CommandContext& context);
+int runS2240ImportCommand(const std::vector<std::string>& arguments,
+                          const CommandContext& context);
+int runS2240Command(const std::vector<std::string>& arguments, const CommandContext& context);
+int runS1200ConferenceCommand(const std::vector<std::string>& arguments,
+                              const CommandContext& context);
+int runPendingEmployeesCommand(const std::vector<std::string>& arguments,
+                               const CommandContext& context);
+int runQualificationFileCommand(const std::vector<std::string>& arguments,
+                                const CommandContext& context);
+int runQualificationReturnCommand(const std::vector<std::string>& arguments,
+                                  const CommandContext& context);
+int runQualificationReportCommand(const std::vector<std::string>& arguments,
+                                  const CommandContext& context);
 
 }  // namespace cli

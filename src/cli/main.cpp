@@ -52,6 +52,19 @@ constexpr Command commands[] = {
      "      algum lote foi recusado ou ficou sem resposta, algum registro não foi montado ou foi\n"
      "      pulado por ter lote aberto (ou estar com outra sessão), ou a recuperação deixou lotes\n"
      "      sem acertar"},
+    {"excluir", cli::runExclusionCommand,
+     "excluir <evento> <formato-data> <provedor> <servidor> <porta> <banco> <usuario> <senha>\n"
+     "      <empresa> --registro CODIGO [--funcionario CODIGO | --todos] [--desde DD/MM/AAAA]\n"
+     "      [--enviar]\n"
+     "  ou excluir <evento> <os mesmos argumentos> --cpf CPF --recibo RECIBO [--registro CODIGO]\n"
+     "      monta o S-3000 que exclui um evento já aceito (S-2200, S-1200, ...): o envio com\n"
+     "      recibo registrado como --registro (no S-1200 e no S-1210 a competência AAAAMM, com\n"
+     "      --funcionario de um bloco ou --todos os trabalhadores dos seus blocos, um S-3000 por\n"
+     "      trabalhador); --cpf e --recibo excluem o evento desse recibo do funcionário do CPF\n"
+     "      (no S-1200 e no S-1210 a competência vem de --registro); sem --enviar só grava os\n"
+     "      arquivos XML, como gerar; com --enviar envia cada S-3000 num lote próprio pela fila\n"
+     "      de saída e grava o protocolo em FOLESOCIAL_PROTOCOL, onde recibos S-3000 busca o\n"
+     "      recibo; aceita a exclusão, o registro excluído volta a ficar pendente"},
     {"recuperar", cli::runRecoverCommand,
      "recuperar <formato-data> <provedor> <servidor> <porta> <banco> <usuario> <senha>\n"
      "      <empresa> [--esperar SEGUNDOS]\n"
@@ -84,6 +97,36 @@ constexpr Command commands[] = {
      "      descrição, protocolo, data e hora, recibo e situação; --excluir apaga os registros\n"
      "      do lote (só sem recibo); --consultar mostra o resultado do processamento do lote;\n"
      "      --rejeitados mostra, no S-1200 e no S-1210, só os trabalhadores recusados"},
+    {"conferencia-s1200", cli::runS1200ConferenceCommand,
+     "conferencia-s1200 <formato-data> <provedor> <servidor> <porta> <banco> <usuario> <senha>\n"
+     "      <empresa> --competencia MM/AAAA [--tipo M|A] [--funcionario CODIGO] [--csv ARQUIVO]\n"
+     "      \"Conferência S-1200\" da janela: a base de cada trabalhador na folha da competência\n"
+     "      (--tipo M mensal, padrão; A \"Anual (13º)\"), com o protocolo e o recibo do seu\n"
+     "      S-1200, e o TOTAL; --funcionario limita a conferência mensal a um trabalhador;\n"
+     "      --csv grava também a lista num arquivo CSV (separado por \";\", UTF-8)"},
+    {"pendentes-admissao", cli::runPendingEmployeesCommand,
+     "pendentes-admissao <formato-data> <provedor> <servidor> <porta> <banco> <usuario> <senha>\n"
+     "      <empresa> [--csv ARQUIVO]\n"
+     "      os funcionários ativos (categorias 101 e 103) sem recibo do evento de admissão\n"
+     "      (S-2200) nos envios registrados: código, nome e função; --csv grava também a\n"
+     "      lista num arquivo CSV (separado por \";\", UTF-8)"},
+    {"s2240", cli::runS2240Command,
+     "s2240 pendentes|gerar|enviar|recibos <formato-data> <provedor> <servidor> <porta> <banco>\n"
+     "      <usuario> <senha> <empresa> [--funcionario-inicial CODIGO] [--funcionario-final\n"
+     "      CODIGO] [--funcao-inicial CODIGO --funcao-final CODIGO --por-funcao]\n"
+     "      a janela do S-2240: pendentes lista os trabalhadores com o S-2240 pendente em blocos\n"
+     "      de 50; gerar grava os XML de cada bloco (as opções de função valem só aqui); enviar\n"
+     "      envia cada bloco num lote pela fila de saída e grava um protocolo por trabalhador;\n"
+     "      recibos busca os recibos dos protocolos sem recibo e marca os trabalhadores"},
+    {"s2240-importar", cli::runS2240ImportCommand,
+     "s2240-importar <formato-data> <provedor> <servidor> <porta> <banco> <usuario> <senha>\n"
+     "      <empresa> <arquivo.xml>...\n"
+     "      \"Importar XML...\" da janela do S-2240: lê os eventos S-2240 (um por arquivo ou\n"
+     "      um lote envioLoteEventos) feitos por outro programa, mostra um trabalhador, agente\n"
+     "      e equipamento por linha e inclui nas tabelas da função (FOLFUNCA_FATOR,\n"
+     "      FOLFUNCA_EPI e FOLFUNCA_RESP) só o que falta, sem alterar o que já existe; cada\n"
+     "      arquivo entra inteiro ou não entra; termina com 1 quando algum arquivo não pôde\n"
+     "      ser lido ou foi recusado pelo banco"},
     {"criar-demo", cli::runDemoDatabaseCommand,
      "criar-demo <arquivo.db> [--trabalhadores N] [--semente N]\n"
      "      cria um banco SQLite da folha de demonstração"},
@@ -151,6 +194,25 @@ constexpr Command commands[] = {
      "      mostra o que um retorno salvo dos serviços do eSocial (envio, consulta do lote,\n"
      "      identificadores ou download), com ou sem o envelope SOAP, traz, totalizadores "
      "inclusive"},
+    {"qualificacao-gerar", cli::runQualificationFileCommand,
+     "qualificacao-gerar <formato-data> <provedor> <servidor> <porta> <banco> <usuario> <senha>\n"
+     "      <empresa> [--saida ARQUIVO]\n"
+     "      \"Gerar Arquivo\" da qualificação cadastral: grava o arquivo (padrão\n"
+     "      ESOCIAL_<empresa>.TXT) com CPF;NIS;nome;nascimento (ddmmaaaa) dos trabalhadores\n"
+     "      das categorias 101, 103 e 701 que não estão demitidos, em ANSI, linhas com CR LF"},
+    {"qualificacao-retorno", cli::runQualificationReturnCommand,
+     "qualificacao-retorno <arquivo> <formato-data> <provedor> <servidor> <porta> <banco>\n"
+     "      <usuario> <senha> <empresa> [--somente-inconsistencias] [--gravar]\n"
+     "      \"Processar Arquivo\": lê o arquivo de retorno da qualificação e mostra os 21\n"
+     "      campos de cada trabalhador e a explicação de cada inconsistência e orientação;\n"
+     "      --somente-inconsistencias deixa de fora os trabalhadores sem problema; --gravar\n"
+     "      substitui os resultados da empresa em ESOQUALIFICACAO, como \"Imprimir\" (nada\n"
+     "      muda quando alguma linha tem data de nascimento inválida)"},
+    {"qualificacao-relatorio", cli::runQualificationReportCommand,
+     "qualificacao-relatorio <formato-data> <provedor> <servidor> <porta> <banco> <usuario>\n"
+     "      <senha> <empresa> --saida ARQUIVO.pdf\n"
+     "      grava em PDF o relatório de inconsistências da qualificação (ESOQUALIFICACAO da\n"
+     "      empresa), em A4 paisagem; funciona sem tela"},
 };
 
 void printUsage(std::FILE* stream) {

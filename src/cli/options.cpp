@@ -1,5 +1,6 @@
 #include "cli/options.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
@@ -44,6 +45,22 @@ std::string readPassword(const std::optional<std::string>& file, const std::stri
     }
     if (!password.empty() && password.back() == '\r') password.pop_back();
     return password;
+}
+
+std::optional<std::tm> dayOption(const std::optional<std::string>& text, const std::string& name) {
+    if (!text) return std::nullopt;
+    int dd = 0, mm = 0, yyyy = 0;
+    char rest = 0;
+    if (text->size() != 10 ||
+        std::sscanf(text->c_str(), "%2d/%2d/%4d%c", &dd, &mm, &yyyy, &rest) != 3 || dd < 1 ||
+        dd > 31 || mm < 1 || mm > 12) {
+        throw std::runtime_error("data inválida em " + name + ": " + *text + " (use dd/mm/aaaa)");
+    }
+    std::tm day{};
+    day.tm_year = yyyy - 1900;
+    day.tm_mon = mm - 1;
+    day.tm_mday = dd;
+    return day;
 }
 
 }  // namespace cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <optional>
 #include <set>
 #include <string>
@@ -26,6 +27,10 @@ private:
     std::set<std::string> flagsGiven_;
     std::vector<std::string> positional_;
 };
+
+// A day given as "dd/mm/aaaa" in the option named; nothing when the option was not given. Throws
+// with a message for the user when the text is not such a day.
+std::optional<std::tm> dayOption(const std::optional<std::string>& text, const std::string& name);
 
 // A password from a file (its first line) or, for "-" or no file, from standard input after the
 // question, not shown while it is typed; never from the command line, where other users of the

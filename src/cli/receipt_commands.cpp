@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/line_prompt.h"
 #include "cli/commands.h"
 #include "cli/screen_command.h"
 #include "screens/receipts.h"
@@ -17,33 +18,15 @@ namespace {
 constexpr const char* startArguments =
     "<formato-data> <provedor> <servidor> <porta> <banco> <usuario> <senha> <empresa>";
 
-// The messages of the screen, one line each.
-class LinePrompt : public builders::UserPrompt {
-  public:
-    void message(const std::string& text) override { std::puts(text.c_str()); }
-};
-
 // "--desde dd/mm/aaaa", today when not given.
 std::tm firstDay(const std::optional<std::string>& text) {
+    if (auto day = dayOption(text, "--desde")) return *day;
+    const std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);
     std::tm day{};
-    if (!text) {
-        const std::time_t now = std::time(nullptr);
-        const std::tm* local = std::localtime(&now);
-        day.tm_year = local->tm_year;
-        day.tm_mon = local->tm_mon;
-        day.tm_mday = local->tm_mday;
-        return day;
-    }
-    int dd = 0, mm = 0, yyyy = 0;
-    char rest = 0;
-    if (text->size() != 10 ||
-        std::sscanf(text->c_str(), "%2d/%2d/%4d%c", &dd, &mm, &yyyy, &rest) != 3 || dd < 1 ||
-        dd > 31 || mm < 1 || mm > 12) {
-        throw std::runtime_error("data inválida em --desde: " + *text + " (use dd/mm/aaaa)");
-    }
-    day.tm_year = yyyy - 1900;
-    day.tm_mon = mm - 1;
-    day.tm_mday = dd;
+    day.tm_year = local->tm_year;
+    day.tm_mon = local->tm_mon;
+    day.tm_mday = local->tm_mday;
     return day;
 }
 

@@ -49,6 +49,14 @@ const Layout& TeSocialComponent::EventLayout(TTipoEvento kind, TVersaoeSocial ve
                            eventInfo(kind).schemaBaseFor(version), version);
 }
 
+bool TeSocialComponent::LayoutPublishes(TTipoEvento kind) const {
+    const std::string& folder = Configuracoes.Arquivos.PathSchemas.get();
+    if (folder.empty() || !fs::is_directory(folder)) return true;
+    const TVersaoeSocial version = Configuracoes.Geral.VersaoDF;
+    return fs::exists(fs::path(folder) / (std::string(eventInfo(kind).schemaBaseFor(version)) +
+                                          "-" + std::string(versionTag(version)) + ".xsd"));
+}
+
 void TeSocialComponent::requireKnownPaths(TTipoEvento kind, const ValueGroup& content) {
     // The configured folder is one version's; its siblings hold the other versions.
     const fs::path configuredFolder =

@@ -41,6 +41,10 @@ public:
 
     // The layout of an event under a version, from the configured schema folder.
     const Layout& EventLayout(TTipoEvento kind, TVersaoeSocial version);
+    // Whether the configured layout version publishes the event: its schema is in the
+    // configured schema folder (S-1030, S-1050, S-1060 and S-1250 ended with the 2.x layouts).
+    // Without a schema folder nothing can be told, and every event counts as published.
+    bool LayoutPublishes(TTipoEvento kind) const;
     // Throws when the content holds a path that no supported layout of the event knows: a
     // builder filling a field the event has in no version is a programming error.
     void requireKnownPaths(TTipoEvento kind, const ValueGroup& content);

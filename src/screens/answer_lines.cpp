@@ -3,6 +3,9 @@
 #include <array>
 #include <cstdio>
 
+#include "esocial/answers/ret_envio_lote.h"
+#include "esocial/model/common_groups.h"
+
 namespace screens {
 
 bool acceptedCode(int cdResposta) { return cdResposta == 201 || cdResposta == 202; }
@@ -24,6 +27,28 @@ void addOccurrenceLines(std::vector<std::string>& lines,
         lines.push_back("   Tipo.......: " + std::to_string(occurrence.tipo));
         lines.push_back("   Localização: " + occurrence.localizacao);
     }
+}
+
+bool addRecordSendLines(std::vector<std::string>& lines, const esocial::TRetEnvioLote& answer) {
+    lines.emplace_back();
+    lines.push_back("Código Retorno: " + std::to_string(answer.status.cdResposta));
+    lines.push_back("Mensagem: " + answer.status.descResposta);
+    if (!acceptedCode(answer.status.cdResposta)) {
+        addOccurrenceLines(lines, answer.status.ocorrencias);
+        return false;
+    }
+    const auto& reception = answer.dadosRecepcaoLote;
+    lines.push_back("ideEmpregador");
+    lines.push_back(" - TpInsc: " + esocial::tpInscCode(answer.ideEmpregador.tpInsc));
+    lines.push_back(" - NrInsc: " + answer.ideEmpregador.nrInsc);
+    lines.push_back("ideTransmissor");
+    lines.push_back(" - TpInsc: " + esocial::tpInscCode(answer.ideTransmissor.tpInsc));
+    lines.push_back(" - NrInsc: " + answer.ideTransmissor.nrInsc);
+    lines.push_back("dadosRecepcaoLote");
+    lines.push_back(" - dhRecepcao..............: " + shownMoment(reception.dhRecepcao));
+    lines.push_back(" - versaoAplicativoRecepcao: " + reception.versaoAplicativoRecepcao);
+    lines.push_back(" - protocoloEnvio..........: " + reception.protocoloEnvio);
+    return true;
 }
 
 }  // namespace screens

@@ -6,6 +6,10 @@
 #include "esocial/answers/answer_records.h"
 #include "esocial/model/date_time.h"
 
+namespace esocial {
+class TRetEnvioLote;
+}
+
 namespace screens {
 
 // How the screens write the service's answers into their memos.
@@ -20,5 +24,10 @@ std::string shownMoment(const esocial::DateTime& moment);
 // description, type and location lines.
 void addOccurrenceLines(std::vector<std::string>& lines,
                         const esocial::TOcorrenciasCollection& occurrences);
+
+// The answer to the send of one record's batch (an empty line, its code and message, then the
+// occurrences of a refused batch or the employer, transmitter and reception lines of a batch
+// taken); true when the service took the batch.
+bool addRecordSendLines(std::vector<std::string>& lines, const esocial::TRetEnvioLote& answer);
 
 }  // namespace screens

@@ -7,16 +7,17 @@
 #include "esocial/model/date_time.h"
 #include "esocial/services/lote_eventos.h"
 #include "screens/answer_lines.h"
+#include "screens/s2240_receipts.h"
 
 namespace screens {
 
 namespace {
 
-// The per-record events whose sends are logged.
-constexpr std::array<std::string_view, 22> loggedEvents{
+// The per-record events whose sends are logged, and the exclusions of the S-3000 screen.
+constexpr std::array<std::string_view, 23> loggedEvents{
     "S-1010", "S-1020", "S-1030", "S-1050", "S-1060", "S-1070", "S-1280", "S-1295",
     "S-1298", "S-1299", "S-2190", "S-2200", "S-2205", "S-2206", "S-2210", "S-2221",
-    "S-2230", "S-2250", "S-2298", "S-2299", "S-2500", "S-2501"};
+    "S-2230", "S-2250", "S-2298", "S-2299", "S-2500", "S-2501", "S-3000"};
 
 std::tm tmOf(const esocial::DateTime& moment) {
     std::tm converted{};
@@ -73,6 +74,18 @@ ProtocolRow protocolRowOf(const payroll::OutboxBatch& batch) {
     row.firstCode = batch.firstCode;
     row.lastCode = batch.lastCode;
     return row;
+}
+
+std::vector<ProtocolRow> protocolRowsOf(const payroll::OutboxBatch& batch) {
+    const ProtocolRow row = protocolRowOf(batch);
+    if (batch.event != s2240Event) return {row};
+    // The S-2240 window logs each worker of a block under its own code, all at one moment.
+    std::vector<ProtocolRow> rows;
+    for (const std::string& worker : batch.eventWorkers) {
+        rows.push_back(row);
+        rows.back().code = worker;
+    }
+    return rows;
 }
 
 OutboxPost::OutboxPost(esocial::TeSocialComponent& component, payroll::PayrollSession& session,
@@ -134,7 +147,9 @@ void OutboxPost::post(payroll::OutboxBatch& batch) {
 
 void OutboxPost::settle(const payroll::OutboxBatch& batch) {
     session_.runWrite([&](soci::session&) {
-        if (logsProtocolRow(batch)) writeProtocolRow(session_, protocolRowOf(batch));
+        if (logsProtocolRow(batch)) {
+            for (const ProtocolRow& row : protocolRowsOf(batch)) writeProtocolRow(session_, row);
+        }
         outbox_.settleInTransaction(batch.number, acceptedCode(batch.answerCode)
                                                       ? payroll::outbox_state::sent
                                                       : payroll::outbox_state::refused);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "esocial/esocial_component.h"
 #include "payroll/outbox.h"
@@ -30,6 +31,8 @@ bool logsProtocolRow(const payroll::OutboxBatch& batch);
 
 // The protocol-log row of a batch, written now; the protocol is empty for a refused batch.
 ProtocolRow protocolRowOf(const payroll::OutboxBatch& batch);
+// The protocol-log rows of a batch: its row, or for an S-2240 block one row per worker sent.
+std::vector<ProtocolRow> protocolRowsOf(const payroll::OutboxBatch& batch);
 
 // What a send answer lacks to be a verdict on its batch (its code; a protocol for a batch it
 // took); empty when it is complete. A batch with such an answer stays open, to be posted again.

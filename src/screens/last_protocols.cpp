@@ -29,7 +29,8 @@ LastProtocols::LastProtocols(payroll::PayrollSession& session, const std::string
             trials.push_back(&row);
             continue;
         }
-        show(row, row.text("PR_RECIBO"));
+        // An excluded event's receipt is not the record's any more: it is to send again.
+        show(row, row.text("PR_STATUS") == excludedStatus ? "" : row.text("PR_RECIBO"));
     }
     for (const payroll::Record* row : trials) show(*row, "");
 }

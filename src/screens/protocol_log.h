@@ -31,8 +31,12 @@ struct ProtocolRow {
 // PR_STATUS of a send to the restricted-production environment (tpAmb 2): its receipt proves
 // nothing, so it never counts as the record's.
 inline constexpr std::string_view trialStatus = "R";
-// The SQL condition that leaves the trial sends' rows out.
-inline constexpr std::string_view notTrialRow = "COALESCE(PR_STATUS, '') <> 'R'";
+// PR_STATUS of a send whose event an accepted S-3000 excluded: the row keeps its receipt, which
+// no longer stands for the record, so the record is pending again.
+inline constexpr std::string_view excludedStatus = "E";
+// The SQL condition that leaves out the rows whose receipt is not the record's: the trial sends
+// and the excluded events.
+inline constexpr std::string_view notTrialRow = "COALESCE(PR_STATUS, '') NOT IN ('R', 'E')";
 
 // Writes the row in a transaction of its own.
 void insertProtocolRow(payroll::PayrollSession& session, const ProtocolRow& row);

@@ -10,6 +10,7 @@
 #include "payroll/outbox.h"
 #include "payroll/payroll_schema.h"
 #include "payroll/records.h"
+#include "screens/exclusion_release.h"
 #include "screens/receipts.h"
 
 namespace screens {
@@ -170,6 +171,18 @@ bool sourceRowMarked(payroll::PayrollSession& session, std::string_view event,
     return false;
 }
 
+void unmarkSourceRow(payroll::PayrollSession& session, std::string_view event,
+                     const std::string& code, const std::string& detail,
+                     const ReceiptInputs& inputs) {
+    const ReceiptMarking* marking = receiptMarking(event);
+    if (marking == nullptr) return;
+    auto update = onSourceRows(session, *marking,
+                               "UPDATE " + std::string(marking->table) + " SET " +
+                                   std::string(marking->flagColumn) + " = 0",
+                               code, detail, inputs);
+    if (update) update->execute();
+}
+
 std::optional<std::tm> keptDate(const std::string& text) {
     std::tm date{};
     if (text.size() == 6 && digits(text)) {
@@ -201,6 +214,10 @@ void recordBatchReceipts(payroll::PayrollSession& session, const SentBatches& ba
             updateReceipt(session, batches, batch, receipts.back().receipt, inputs);
             if (marksRecord && !batches.isBlockEvent()) {
                 markSourceRow(session, batches, batch, inputs);
+            }
+            // An accepted exclusion lets the event it excluded go again.
+            if (marksRecord && batches.event() == "S-3000") {
+                releaseExcludedEvents(session, batch[SentBatches::Protocol], inputs);
             }
         }
         std::vector<WorkerReceipt> workers;

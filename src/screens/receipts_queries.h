@@ -58,6 +58,13 @@ bool sourceRowMarked(payroll::PayrollSession& session, std::string_view event,
                      const std::string& code, const std::string& detail,
                      const ReceiptInputs& inputs);
 
+// Sets the record's source rows (its key and PR_COD_I detail) back to pending (flag 0), in the
+// caller's transaction: an S-3000 excluded the event their receipt marked. Nothing for an event
+// whose receipt marks no row.
+void unmarkSourceRow(payroll::PayrollSession& session, std::string_view event,
+                     const std::string& code, const std::string& detail,
+                     const ReceiptInputs& inputs);
+
 // A date kept in PR_COD_I, "ddmmyy" (or "dd/mm/yyyy" in log rows written before), as the
 // statements bind it; nothing for another text.
 std::optional<std::tm> keptDate(const std::string& text);

@@ -9,6 +9,7 @@
 #include "esocial/services/lote_eventos.h"
 #include "screens/answer_lines.h"
 #include "screens/receipts_queries.h"
+#include "screens/s2240_receipts.h"
 #include "screens/sent_batches.h"
 
 namespace screens {
@@ -191,6 +192,9 @@ BatchReceipts Recovery::receiptsOf(const OutboxBatch& batch) {
         outbox_.closeByProtocol(batch.protocol,
                                 result.recorded > 0 ? state::received : state::refused);
         return result;
+    }
+    if (batch.event == s2240Event) {
+        return recordS2240Receipts(component_, session_, batch.protocol, inputs_).batch;
     }
     SentBatches listed =
         ListProtocolBatches(session_, batch.companyCode, batch.event, batch.protocol);

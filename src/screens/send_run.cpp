@@ -403,12 +403,7 @@ payroll::OutboxBatch SendRun::blockSource(const PendingList& records, const Bloc
 
 bool SendRun::ShowSendReturn(RecordGrid::Row& row) {
     const esocial::TRetEnvioLote& answer = component_.WebServices().EnvioLote.RetEnvioLote();
-    auto& lines = memos.MemoDados;
-    lines.emplace_back();
-    lines.push_back("Código Retorno: " + std::to_string(answer.status.cdResposta));
-    lines.push_back("Mensagem: " + answer.status.descResposta);
-    if (!acceptedCode(answer.status.cdResposta)) {
-        addOccurrenceLines(lines, answer.status.ocorrencias);
+    if (!addRecordSendLines(memos.MemoDados, answer)) {
         // The protocol shown before belongs to an earlier batch: it must not pass for this one.
         row[RecordGrid::Protocol].clear();
         row[RecordGrid::SentAt].clear();
@@ -416,16 +411,6 @@ bool SendRun::ShowSendReturn(RecordGrid::Row& row) {
         return false;
     }
     const auto& reception = answer.dadosRecepcaoLote;
-    lines.push_back("ideEmpregador");
-    lines.push_back(" - TpInsc: " + esocial::tpInscCode(answer.ideEmpregador.tpInsc));
-    lines.push_back(" - NrInsc: " + answer.ideEmpregador.nrInsc);
-    lines.push_back("ideTransmissor");
-    lines.push_back(" - TpInsc: " + esocial::tpInscCode(answer.ideTransmissor.tpInsc));
-    lines.push_back(" - NrInsc: " + answer.ideTransmissor.nrInsc);
-    lines.push_back("dadosRecepcaoLote");
-    lines.push_back(" - dhRecepcao..............: " + shownMoment(reception.dhRecepcao));
-    lines.push_back(" - versaoAplicativoRecepcao: " + reception.versaoAplicativoRecepcao);
-    lines.push_back(" - protocoloEnvio..........: " + reception.protocoloEnvio);
     row[RecordGrid::Protocol] = reception.protocoloEnvio;
     row[RecordGrid::SentAt] = shownMoment(reception.dhRecepcao);
     row[RecordGrid::Mark] = "Ok";
@@ -486,11 +471,13 @@ void SendRun::finish(RunOutcome& outcome) {
     memos.shownTab = generated ? "Resposta" : "Log";
     outcome.finished = true;
     if (!generated) memos.memoLog.push_back(outcome.summary());
+    if (ended) ended();
     prompt_.message(generated ? "XML Gerado com Sucesso!" : "Fim da transmissão");
 }
 
 void SendRun::fail(RunOutcome& outcome, const std::string& message) {
     outcome.error = message;
+    if (ended) ended();
     prompt_.message(message);
 }
 

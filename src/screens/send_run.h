@@ -88,6 +88,9 @@ class SendRun {
     // Before each record or block: its position (from 1) and how many records or blocks the
     // list holds.
     std::function<void(std::size_t position, std::size_t count)> progress;
+    // When the run has ended, finished or failed, before its closing message: the grids hold
+    // what the run did, for the window to show them before the message.
+    std::function<void()> ended;
     // Asked before each record or block; true ends the run there.
     std::function<bool()> stopRequested;
     // Told the fault points of each send, for the fault tests.

@@ -231,4 +231,29 @@ TEST_F(RunTest, TheWindowKeepsWorkingDuringARunAndPararStopsAfterTheBatchInFligh
     app_test::saveScreenshot(window(), "envio-com-pendencias.png");
 }
 
+TEST_F(RunTest, TheClosingMessageComesAfterTheGridAndTheBarShowEveryRecord) {
+    fixture.application().settingsScreen().seEsperaAposEnvio = 0;
+    radio(window(), "cbS1010")->click();
+    QTest::mouseClick(window().btnGerarEnviar, Qt::LeftButton);
+    app::EventsPanel& panel = *window().tela3;
+    std::vector<std::string> unsentWhenClosing;
+    int barWhenClosing = -1;
+    fixture.prompt.onMessage = [&](const std::string& text) {
+        if (text != "Fim da transmissão") return;
+        for (const auto& row : panel.records().filledRows()) {
+            if (row[screens::RecordGrid::Protocol].empty()) {
+                unsentWhenClosing.push_back(row[screens::RecordGrid::Key]);
+            }
+        }
+        barWhenClosing = panel.barra->value();
+    };
+    QTest::mouseClick(panel.enviar_agora, Qt::LeftButton);
+    ASSERT_TRUE(app_test::waitUntil([&] { return !panel.running(); }));
+
+    ASSERT_NE(barWhenClosing, -1) << "the run closes with its message";
+    EXPECT_TRUE(unsentWhenClosing.empty()) << unsentWhenClosing.front();
+    EXPECT_EQ(barWhenClosing, panel.barra->maximum());
+    EXPECT_EQ(panel.progresso->text(), "Concluído.");
+}
+
 }  // namespace

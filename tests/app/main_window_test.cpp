@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QApplication>
+#include <QRadioButton>
+#include <QScrollArea>
 #include <QStatusBar>
 
 #include "screens/pending_counter_labels.h"
+#include "support/shared_folder.h"
 #include "support/counter_fixture.h"
 #include "window_fixture.h"
 
@@ -20,12 +24,11 @@ class MainWindowTest : public testing::Test {
     app_test::WindowFixture fixture;
 };
 
-TEST_F(MainWindowTest, StartUpShowsTheCompanyAndThePendingCounters) {
+TEST_F(MainWindowTest, StartUpShowsTheCompanyAndThePendingCountersOnceShown) {
     app::TMenuPrinc& window = fixture.window();
+    // Shown without being activated, as without a window manager: the window loads anyway.
     window.show();
-    window.FormActivate();
-
-    ASSERT_TRUE(window.started());
+    ASSERT_TRUE(app_test::waitUntil([&] { return window.started(); }));
     EXPECT_TRUE(fixture.prompt.messages.empty());
     EXPECT_EQ(window.windowTitle(), "eSocial");
     ASSERT_GE(window.todas_as_empresas->count(), 2);
@@ -58,6 +61,59 @@ TEST_F(MainWindowTest, TheTrialEnvironmentIsToldInTheTitleAndTheStatusBar) {
     EXPECT_TRUE(window.statusBar()->currentMessage().endsWith("Ambiente: Produção restrita"))
         << window.statusBar()->currentMessage().toStdString();
     app_test::saveScreenshot(window, "janela-producao-restrita.png");
+}
+
+// The choices of events that the configured layout version does not publish cannot be made, say
+// why, and show no counter; under a 2.x layout the same choices are there.
+TEST_F(MainWindowTest, EventsTheConfiguredLayoutLacksCannotBeChosen) {
+    app::TMenuPrinc& window = fixture.window();
+    window.show();
+    window.FormActivate();
+    ASSERT_TRUE(window.started());
+    esocial::TConfiguracoeseSocial& settings = fixture.application().component().Configuracoes;
+    const std::vector<std::pair<const char*, const char*>> droppedWithS1{
+        {"cbS1030", "sta_1030"}, {"cbS1050", "sta_1050"}, {"cbS1060", "sta_1060"}, {"cbS1250", ""}};
+    for (const esocial::TVersaoeSocial version :
+         {esocial::TVersaoeSocial::veS01_02_00, esocial::TVersaoeSocial::ve02_05_00}) {
+        const bool s1 = version == esocial::TVersaoeSocial::veS01_02_00;
+        SCOPED_TRACE(std::string(esocial::versionName(version)));
+        settings.Geral.VersaoDF = version;
+        settings.Arquivos.PathSchemas.set(test_support::schemaFolder(version).string());
+        window.showCompanyAndCounters();
+        for (const auto& [button, counter] : droppedWithS1) {
+            SCOPED_TRACE(button);
+            const auto* radio = window.findChild<QRadioButton*>(button);
+            ASSERT_NE(radio, nullptr);
+            EXPECT_EQ(radio->isEnabled(), !s1);
+            EXPECT_EQ(radio->toolTip().contains("não tem este evento"), s1)
+                << radio->toolTip().toStdString();
+            if (const QLabel* label = window.pgcEventos->counterLabel(counter); label && s1) {
+                EXPECT_TRUE(label->isHidden());
+            }
+        }
+        EXPECT_TRUE(window.findChild<QRadioButton*>("cbS1010")->isEnabled());
+        EXPECT_TRUE(window.findChild<QRadioButton*>("cbS2240")->isEnabled());
+    }
+}
+
+TEST_F(MainWindowTest, EveryEventCaptionFitsTheWindowAtItsDefaultSize) {
+    app::TMenuPrinc& window = fixture.window();
+    window.show();
+    window.FormActivate();
+    ASSERT_TRUE(window.started());
+    for (int tab = 0; tab < window.pgcEventos->count(); ++tab) {
+        window.pgcEventos->setCurrentIndex(tab);
+        QApplication::processEvents();
+        auto* scroll = qobject_cast<QScrollArea*>(window.pgcEventos->widget(tab));
+        ASSERT_NE(scroll, nullptr);
+        for (const QRadioButton* radio : scroll->widget()->findChildren<QRadioButton*>()) {
+            SCOPED_TRACE(radio->objectName().toStdString());
+            const QPoint left = radio->mapTo(scroll->viewport(), QPoint(0, 0));
+            EXPECT_LE(left.x() + radio->width(), scroll->viewport()->width());
+            EXPECT_GE(radio->width(), radio->sizeHint().width()) << "the caption is cut";
+        }
+    }
+    app_test::saveScreenshot(window, "janela-eventos-nao-periodicos.png");
 }
 
 }  // namespace

@@ -21,7 +21,10 @@ namespace app_test {
 // The messages the window showed, in order; inputs are answered from a queue, then cancelled.
 class ScriptedPrompt : public builders::UserPrompt {
   public:
-    void message(const std::string& text) override { messages.push_back(text); }
+    void message(const std::string& text) override {
+        if (onMessage) onMessage(text);
+        messages.push_back(text);
+    }
     std::optional<std::string> input(const std::string&, const std::string&) override {
         if (answers.empty()) return std::nullopt;
         std::string answer = answers.front();
@@ -31,6 +34,8 @@ class ScriptedPrompt : public builders::UserPrompt {
 
     std::vector<std::string> messages;
     std::vector<std::string> answers;
+    // Called as each message is shown, while the window shows it.
+    std::function<void(const std::string&)> onMessage;
 };
 
 // A settings folder of its own with the settings file given, a SQLite payroll database, the

@@ -13,5 +13,10 @@ void MontarS2210(BuildContext& context, payroll::PayrollSession& session,
 // S-2221 toxicological exam of a professional driver of FOLTOXICOLOGICO.
 void MontarS2221(BuildContext& context, payroll::PayrollSession& session,
                  esocial::TEventos& eventos);
+// S-2240 working conditions of the worker of the record key: the harmful agents, protective
+// equipment and responsible professionals of the worker's role (FOLFUNCA_FATOR, FOLFUNCA_EPI,
+// FOLFUNCA_RESP). The event's Origem is the worker code.
+void MontarS2240(BuildContext& context, payroll::PayrollSession& session,
+                 esocial::TEventos& eventos);
 
 }  // namespace builders
