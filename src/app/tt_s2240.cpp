@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <chrono>
 
 #include "app/carregar_xml.h"
@@ -39,9 +40,6 @@ QTableView* gridView(const char* name, TableModelAdapter* model) {
     view->verticalHeader()->setVisible(false);
     return view;
 }
-
-// The "NOME" column takes the page's width but for the other columns' 587 pixels.
-constexpr int otherColumnsWidth = 587;
 
 }  // namespace
 
@@ -217,8 +215,29 @@ void TT_S2240::showEvent(QShowEvent* event) {
 void TT_S2240::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     if (consulta == nullptr) return;
-    consulta->setColumnWidth(screens::RecordGrid::Text,
-                             std::max(100, consulta->width() - otherColumnsWidth));
+    fitColumns();
+}
+
+void TT_S2240::fitColumns() {
+    // Room for the widest text a column holds: codes, protocols, "dd/mm/yyyy hh:nn:ss", receipts.
+    const auto widthFor = [this](const char* sample) {
+        return consulta->fontMetrics().horizontalAdvance(sample) + 16;
+    };
+    const int code = widthFor("0000000");
+    const int protocol = widthFor("1.1.202612.0000000000000000000");
+    const int moment = widthFor("00/00/0000 00:00:00");
+    const int receipt = widthFor("1.1.0000000000000000000");
+    const int block = widthFor("000");
+    const int name = consulta->viewport()->width() - (code + protocol + moment + receipt + block);
+    const std::array<int, 6> records{code, std::max(100, name), protocol, moment, receipt, block};
+    for (int column = 0; column < static_cast<int>(records.size()); ++column) {
+        consulta->setColumnWidth(column, records[static_cast<std::size_t>(column)]);
+    }
+    const std::array<int, 7> blocks{widthFor("BLOCO"), code,           code, protocol, moment,
+                                    receipt,           widthFor("Ok.")};
+    for (int column = 0; column < static_cast<int>(blocks.size()); ++column) {
+        consulta2->setColumnWidth(column, blocks[static_cast<std::size_t>(column)]);
+    }
 }
 
 void TT_S2240::readFilters() {
@@ -244,6 +263,7 @@ void TT_S2240::loadLists() {
 void TT_S2240::showScreen() {
     records_->refresh();
     blocks_->refresh();
+    fitColumns();
     resposta->setPlainText(qtText(screen_.resposta));
     retorno->setRowCount(static_cast<int>(screen_.retorno.rows.size()));
     for (std::size_t row = 0; row < screen_.retorno.rows.size(); ++row) {

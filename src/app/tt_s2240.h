@@ -76,6 +76,8 @@ class TT_S2240 : public QDialog {
     };
 
     void loadLists();
+    // The columns as wide as their texts; "NOME" takes the grid's width but for the others'.
+    void fitColumns();
     void readFilters();
     void showScreen();
     void runJob(const std::function<void()>& job);

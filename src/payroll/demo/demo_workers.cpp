@@ -173,7 +173,9 @@ DemoWorker makeWorker(DemoRandom& random, int index, const std::vector<DemoCompa
     worker.cpf = demoCpf(random);
     worker.nis = completeNis("1" + random.digits(9));
     worker.admissionSent = !worker.isEmployee() || !(index % 16 == 0 || random.chance(4));
-    worker.workingConditionsSent = !(index % 9 == 0 || random.chance(6));
+    // The working conditions (S-2240) follow the admission: the workers whose admission is still
+    // to be sent have theirs to send too, after it.
+    worker.workingConditionsSent = worker.admissionSent;
     dateContract(random, worker);
     payWorker(random, worker);
     scheduleWorker(random, worker);
